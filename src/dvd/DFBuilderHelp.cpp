@@ -49,13 +49,6 @@ void DFBuilderHelp::SetProgressCallbackPtr(ProgressCallback callback, void* cont
     _context = context;
 }
 
-void DFBuilderHelp::GetProgress(int& spumux, int& author, DFBuildResult& result) const
-{
-    spumux = _progress.spumux;
-    author = _progress.author;
-    result = _progress.result;
-}
-
 void DFBuilderHelp::Build(const QString& outputFolder, const QString& workFolder)
 {
     abandon();

@@ -48,7 +48,7 @@ public:
     // DFBuildStopped (reported). Nothing happens when no build runs.
     void Stop();
 
-    void GetProgress(int& spumux, int& author, DFBuildResult& result) const;
+    DFBuildProgress GetProgress() const { return _progress; }
     bool isRunning() const { return _progress.result == DFBuildRunning && _scratch != nullptr; }
 
 private:

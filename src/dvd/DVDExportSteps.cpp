@@ -188,14 +188,15 @@ void DVDExportSteps::copyInBackground(std::function<bool()> copy, std::function<
     watcher->setFuture(QtConcurrent::run(std::move(copy)));
 }
 
-bool DVDExportSteps::copyFolder(const QString& source, const QString& target)
+bool DVDExportSteps::copyFolder(const FolderCopy& copy)
 {
-    const QDir from(source);
+    const QString& target = copy.target;
+    const QDir from(copy.source);
     if (!from.exists() || QFileInfo::exists(target) || !QDir().mkpath(target)) {
         return false;
     }
     bool copied = true;
-    QDirIterator it(source, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+    QDirIterator it(copy.source, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                     QDirIterator::Subdirectories);
     while (copied && it.hasNext()) {
         const QFileInfo item(it.next());
@@ -219,7 +220,7 @@ void DVDExportSteps::copyTSFolder(const std::function<void()>& next)
     _pipeline->setTaskType(ExportTask::CopyTSFolder);
     const QString source = req.tsFolderPath;
     const QString target = AutoRenameItem(folder + QLatin1Char('/') + outputName(req.dvd.name));
-    copyInBackground([source, target] { return copyFolder(source, target); },
+    copyInBackground([copy = FolderCopy{.source = source, .target = target}] { return copyFolder(copy); },
                      [this, target, next](bool copied) {
                          if (copied) {
                              _pipeline->stepProgress().addFinishedTaskFilePath(target);
@@ -248,7 +249,7 @@ void DVDExportSteps::copyDVDMedia(const std::function<void()>& next)
     const QString source = req.tsFolderPath;
     const QString target =
         AutoRenameItem(folder + QLatin1Char('/') + outputName(req.dvd.name) + QStringLiteral(".dvdmedia"));
-    copyInBackground([source, target] { return copyFolder(source, target); },
+    copyInBackground([copy = FolderCopy{.source = source, .target = target}] { return copyFolder(copy); },
                      [this, target, next](bool copied) {
                          if (copied) {
                              WriteLog(QStringLiteral("Copy DVDMedia Succeed"));

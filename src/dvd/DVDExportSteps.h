@@ -65,9 +65,14 @@ public:
 
     // `text` made safe as a file name (no "/", not "." or ".."; empty: "Untitled").
     static QString outputName(const QString& text);
-    // Copies the folder `source` as `target` (which must not exist); a failed copy removes
-    // what it made. Safe on any thread.
-    static bool copyFolder(const QString& source, const QString& target);
+    // A folder to copy and the path its copy takes (which must not exist).
+    struct FolderCopy {
+        QString source;
+        QString target;
+    };
+    // Copies the folder `copy.source` as `copy.target`; a failed copy removes what it made.
+    // Safe on any thread.
+    static bool copyFolder(const FolderCopy& copy);
 
 private:
     // The running export's request (the pipeline's).

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dvd/DiscDrive.h"
 
-DiscDrive::DiscDrive(const QString& displayName, const QString& devicePath, QObject* parent)
-    : QObject(parent), _displayName(displayName), _devicePath(devicePath)
+DiscDrive::DiscDrive(const DiscDriveId& id, QObject* parent)
+    : QObject(parent), _displayName(id.displayName), _devicePath(id.devicePath)
 {
 }
 

@@ -21,6 +21,12 @@ struct DiscMediaStatus {
     static constexpr qint64 kBlockBytes = 2048;
 };
 
+// How a drive is known: the name shown to the user and the address the burner writes to.
+struct DiscDriveId {
+    QString displayName;
+    QString devicePath;
+};
+
 // One optical drive, owned by the monitor that found it: its name, the address the burner
 // writes to (a device path such as "/dev/sr0", or xorriso's "stdio:" pseudo-drive on a file
 // in tests), its fastest write speed in multiples of DVD 1x (0 when unknown) and the state
@@ -28,7 +34,7 @@ struct DiscMediaStatus {
 class DiscDrive : public QObject {
     Q_OBJECT
 public:
-    DiscDrive(const QString& displayName, const QString& devicePath, QObject* parent = nullptr);
+    explicit DiscDrive(const DiscDriveId& id, QObject* parent = nullptr);
 
     QString displayName() const { return _displayName; }
     QString devicePath() const { return _devicePath; }

@@ -34,9 +34,9 @@ void DiscDriveMonitor::install(DiscDriveMonitor* monitor)
     installedMonitor = monitor;
 }
 
-DiscDrive* DiscDriveMonitor::addDrive(const QString& displayName, const QString& devicePath)
+DiscDrive* DiscDriveMonitor::addDrive(const DiscDriveId& id)
 {
-    auto* drive = new DiscDrive(displayName, devicePath, this);
+    auto* drive = new DiscDrive(id, this);
     connect(drive, &DiscDrive::statusChanged, this, &DiscDriveMonitor::driveStatusChanged);
     _drives.append(drive);
     emit driveAppeared(drive);

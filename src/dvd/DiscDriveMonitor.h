@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "dvd/DiscDrive.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
-
-class DiscDrive;
 
 // The optical drives of the machine and the discs in them. Drives are added and removed by
 // the monitor (which owns them) and announced by the signals below, on the main thread. The
@@ -38,7 +38,7 @@ signals:
 
 protected:
     // Adds a drive the monitor has found and announces it.
-    DiscDrive* addDrive(const QString& displayName, const QString& devicePath);
+    DiscDrive* addDrive(const DiscDriveId& id);
     // Announces that `drive` is gone and deletes it later.
     void removeDrive(DiscDrive* drive);
 

@@ -80,7 +80,7 @@ void SysfsDiscDriveMonitor::scan()
         const QString path = _deviceFolder + QLatin1Char('/') + name;
         const QList<DiscDrive*> known = drives();
         if (std::none_of(known.begin(), known.end(), [&](DiscDrive* drive) { return drive->devicePath() == path; }))
-            addDrive(displayNameOf(name), path);
+            addDrive({.displayName = displayNameOf(name), .devicePath = path});
     }
     for (DiscDrive* drive : drives())
         updateDrive(drive);

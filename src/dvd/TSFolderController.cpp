@@ -103,8 +103,7 @@ void TSFolderController::stop()
 
 void TSFolderController::makeTS(void* context)
 {
-    DFBuildProgress progress;
-    static_cast<const DFBuilderHelp*>(context)->GetProgress(progress.spumux, progress.author, progress.result);
+    const DFBuildProgress progress = static_cast<const DFBuilderHelp*>(context)->GetProgress();
     notice::ExportDVDCreateTSFolderProgress.postOnMainThread({}, progress, true);
     qInfo("make tsfolder spumux:%d,author:%d,result:%d", progress.spumux, progress.author,
           static_cast<int>(progress.result));

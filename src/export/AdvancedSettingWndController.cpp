@@ -709,7 +709,7 @@ void AdvancedSettingWndController::controlTextDidChange(QLineEdit* field)
     const CustomEntry* entry = entryOfField(field);
     const QString text = entry ? field->text() : resolutionText();
     const bool passes = entry ? ExportControl::changeStrForParameter(text, entry->unit, entry->maxValue)
-                              : ExportControl::changeStrForResolution(text);
+                              : ExportControl::changeStrForResolution(text).has_value();
     if (!passes)
         restoreStartText(field);
 }

@@ -8,13 +8,13 @@
 #include <QVariantList>
 #include <QtDebug>
 
-QStringList ConvertedFilesList::read(const QString& listPath)
+QStringList ConvertedFilesList::read() const
 {
-    if (!QFileInfo::exists(listPath))
+    if (!QFileInfo::exists(_listPath))
         return {};
-    const QVariant root = platform::PropertyList::read(listPath);
+    const QVariant root = platform::PropertyList::read(_listPath);
     if (root.typeId() != QMetaType::QVariantList) {
-        platform::PropertyList::setAside(listPath, QStringLiteral("not a list of converted files"));
+        platform::PropertyList::setAside(_listPath, QStringLiteral("not a list of converted files"));
         return {};
     }
     QStringList paths;
@@ -25,15 +25,15 @@ QStringList ConvertedFilesList::read(const QString& listPath)
     return paths;
 }
 
-bool ConvertedFilesList::add(const QString& listPath, const QString& path)
+bool ConvertedFilesList::add(const QString& path) const
 {
-    QStringList paths = read(listPath);
+    QStringList paths = read();
     if (paths.contains(path))
         return true;
     paths.append(path);
-    MakeSureFolderExist(QFileInfo(listPath).absolutePath());
-    if (!platform::PropertyList::write(QVariantList(paths.cbegin(), paths.cend()), listPath)) {
-        qWarning().noquote() << QStringLiteral("Can't write the converted files list %1").arg(listPath);
+    MakeSureFolderExist(QFileInfo(_listPath).absolutePath());
+    if (!platform::PropertyList::write(QVariantList(paths.cbegin(), paths.cend()), _listPath)) {
+        qWarning().noquote() << QStringLiteral("Can't write the converted files list %1").arg(_listPath);
         return false;
     }
     return true;

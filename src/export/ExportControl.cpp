@@ -62,22 +62,18 @@ int rowHeight(const QVariant& item)
 
 }  // namespace
 
-bool ExportControl::changeStrForResolution(const QString& text, int* width, int* hight)
+std::optional<QSize> ExportControl::changeStrForResolution(const QString& text)
 {
     if (!std::all_of(text.begin(), text.end(), [](QChar c) { return isDigit(c) || c == QLatin1Char('*'); }))
-        return false;
+        return std::nullopt;
     const QStringList parts = text.split(QLatin1Char('*'));
     if (parts.size() != 2)
-        return false;
-    const int first = leadingInteger(parts[0]);
-    const int second = leadingInteger(parts[1]);
-    if (first > kLargestSide || second > kLargestSide)
-        return false;
-    if (width)
-        *width = first;
-    if (hight)
-        *hight = second;
-    return true;
+        return std::nullopt;
+    const int width = leadingInteger(parts[0]);
+    const int height = leadingInteger(parts[1]);
+    if (width > kLargestSide || height > kLargestSide)
+        return std::nullopt;
+    return QSize(width, height);
 }
 
 bool ExportControl::judgeStrForResolution(const QString& text)

@@ -3,6 +3,7 @@
 
 #include "export/FourCC.h"
 
+#include <QSize>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
@@ -18,9 +19,9 @@ public:
     ExportControl() = delete;
 
     // A resolution being typed: only digits and one "*" between width and height, neither
-    // above 2000. On success the two values are stored where addresses are given. A text
+    // above 2000; the width and height it gives so far, or nothing when it is refused. A text
     // without "*" is refused.
-    static bool changeStrForResolution(const QString& text, int* width = nullptr, int* hight = nullptr);
+    static std::optional<QSize> changeStrForResolution(const QString& text);
     // A finished resolution: width "*" height, each a multiple of 4 from 16 to 2000.
     static bool judgeStrForResolution(const QString& text);
     static bool judgeStrForResolutionWidth(const QString& width, const QString& height);

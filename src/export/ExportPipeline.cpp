@@ -425,7 +425,7 @@ void ExportPipeline::convertDidEnd(const ConversionEnd& end)
 
 void ExportPipeline::addConvertedFile(const QString& path)
 {
-    ConvertedFilesList::add(g_dicPreferences.value(OutputPlistFilePathKey).toString(), path);
+    ConvertedFilesList(g_dicPreferences.value(OutputPlistFilePathKey).toString()).add(path);
     _progressWindow->addFinishedTaskFilePath(path);
 }
 

@@ -30,10 +30,3 @@ bool OutputFileName::isValid(const QString& text)
     }
     return true;
 }
-
-QString OutputFileName::finished(const QString& text, const QString& before)
-{
-    if (text.trimmed().isEmpty() || !isValid(text))
-        return before;
-    return text;
-}

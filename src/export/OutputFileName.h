@@ -18,9 +18,6 @@ public:
     // `text` cut at a character boundary to at most maxBytes of UTF-8.
     static QString cut(const QString& text);
 
-    // Whether `text` may name an exported file (an empty text is judged by `finished`).
+    // Whether `text` may name an exported file (a blank text is judged when an edit ends).
     static bool isValid(const QString& text);
-
-    // The name a finished edit keeps: `text` when it is valid and not blank, else `before`.
-    static QString finished(const QString& text, const QString& before);
 };

@@ -12,11 +12,9 @@ MediaParameter PageMediaParameter::make(const QVariantMap& profiles, FourCC cont
     record.dwFourCC = container;
 
     record.video.dwFourCC = ProfileList::codecCode(profiles, texts.videoCodec);
-    int width = 0;
-    int height = 0;
-    if (ExportControl::changeStrForResolution(texts.resolution, &width, &height)) {
-        record.video.nWidth = width;
-        record.video.nHeight = height;
+    if (const std::optional<QSize> size = ExportControl::changeStrForResolution(texts.resolution)) {
+        record.video.nWidth = size->width();
+        record.video.nHeight = size->height();
     }
     record.video.dFrameRate = leadingDecimal(texts.frameRate);
     record.video.nBitrate = leadingInteger(texts.videoBitrate) * 1000;

@@ -100,7 +100,7 @@ void RecorderHost::waitPlayerChangeMediaStreams()
 
 void RecorderHost::finishRecordingVideoToOutputFile(const QString& path)
 {
-    ConvertedFilesList::add(g_dicPreferences.value(RecordedVideoPlistFilePathKey).toString(), path);
+    ConvertedFilesList(g_dicPreferences.value(RecordedVideoPlistFilePathKey).toString()).add(path);
     _library.mediaResourceDataSource()->setRecordResourceFile(path);
     CommonTimeline::defaultCommonTimeline().setDelegate(this);
     CommonTimeline::defaultCommonTimeline().addFilesToFileResourceManager({path});

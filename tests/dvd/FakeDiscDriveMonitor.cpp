@@ -5,7 +5,7 @@ namespace dvdtest {
 
 DiscDrive* FakeDiscDriveMonitor::addPseudoDrive(const QString& name, const QString& imagePath, int maximumSpeed)
 {
-    DiscDrive* drive = addDrive(name, QStringLiteral("stdio:") + imagePath);
+    DiscDrive* drive = addDrive({.displayName = name, .devicePath = QStringLiteral("stdio:") + imagePath});
     drive->setMaximumWriteSpeed(maximumSpeed);
     return drive;
 }

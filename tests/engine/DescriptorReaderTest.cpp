@@ -164,13 +164,13 @@ TEST(MotionPath, SegmentsJoinKeyPointsAndShareTheTimeEvenly)
         NLEPointF centre{};
         NLESizeF size{};
         double angle = -1;
-        ASSERT_TRUE(engine::MotionPath::stateAt(segments, c.frame, 101, &centre, &size, &angle));
+        ASSERT_TRUE(engine::MotionPath::stateAt(segments, {.index = c.frame, .count = 101}, &centre, &size, &angle));
         EXPECT_NEAR(centre.x, c.centre.x, 1e-5) << c.frame;
         EXPECT_NEAR(centre.y, c.centre.y, 1e-5) << c.frame;
         EXPECT_NEAR(size.width, c.width, 1e-5) << c.frame;
         EXPECT_NEAR(angle, c.angle, 1e-5) << c.frame;
     }
-    EXPECT_FALSE(engine::MotionPath::stateAt({}, 0, 10, nullptr, nullptr, nullptr));
+    EXPECT_FALSE(engine::MotionPath::stateAt({}, {.index = 0, .count = 10}, nullptr, nullptr, nullptr));
 }
 
 TEST(FourCC, CodesKeepTheirFirstCharacterInTheLowestByte)

@@ -440,7 +440,8 @@ protected:
                    const std::atomic<bool>* stop = nullptr)
     {
         error.clear();
-        return engine::VobRepair::repair(source, folder + QLatin1Char('/') + name, limit, stop, &error);
+        return engine::VobRepair::repair({.source = source, .destination = folder + QLatin1Char('/') + name}, limit,
+                                         stop, &error);
     }
     QStringList leftInFolder() const { return QDir(folder).entryList(QDir::Files | QDir::Hidden); }
 

@@ -482,7 +482,7 @@ TEST_F(EngineContract, WholeTimelineStreamsFollowTheModel)
     titles->RemoveClip(title.get());
     EXPECT_DOUBLE_EQ(describe(video.get()).seconds, 10.0);
 
-    engine.program->SetRenderSize(1, 1280, 720);
+    engine.program->SetRenderSize(1280, 720);
     const StreamLength picture = describe(video.get());
     ASSERT_NE(picture.video, nullptr);
     EXPECT_EQ(picture.audio, nullptr);
@@ -493,7 +493,7 @@ TEST_F(EngineContract, WholeTimelineStreamsFollowTheModel)
     const StreamLength sound = describe(audio.get());
     ASSERT_NE(sound.audio, nullptr);
     EXPECT_DOUBLE_EQ(sound.audio->duration, 10.5);
-    EXPECT_EQ(engine.program->SetRenderSize(1, 0, 720), NLE_INVALID_ARG);
+    EXPECT_EQ(engine.program->SetRenderSize(0, 720), NLE_INVALID_ARG);
     EXPECT_EQ(video->SetPosition(-1), NLE_INVALID_ARG);
     EXPECT_EQ(video->SetPosition(0), NLE_OK);
 }

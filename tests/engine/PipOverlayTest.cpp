@@ -364,7 +364,8 @@ TEST_F(PipOverlay, TheChromaKeyPreviewIsThePictureWithTheKeyColourCleared)
 
 TEST(ChromaKey, ClearsTheKeyColourFadesNearItAndKeepsTheRest)
 {
-    const engine::ChromaKey green(192 << 8, 10);  // (0, 192, 0): cleared within 15, faded up to 31
+    // (0, 192, 0): cleared within 15, faded up to 31
+    const engine::ChromaKey green({.enabled = 1, .reserved = 0, .color = 192 << 8, .intensity = 10});
     const struct {
         QColor colour;
         float low, high;

@@ -53,7 +53,7 @@ void buildRichProject(Engine& engine, const QString& folder)
     engine.program->SetIntProperty(L"ProjectType", 1);
     engine.program->SetIntProperty(L"ProjectVersion", 3);
     engine.program->SetIntProperty(L"Other", -7);
-    engine.program->SetRenderSize(1, 720, 576);
+    engine.program->SetRenderSize(720, 576);
 
     ComPtr<ITrack> main = engine.addTrack(true, NLE_TRACK_VIDEO, 0);
     ComPtr<IClip> first = engine.addClip(main.get(), NLE_CLIP_VIDEO, movie.get(), 0);
@@ -296,7 +296,7 @@ TEST_F(ProjectFile, APropertyIsReadFromAFileWithoutLoadingIt)
     const QStringList before = dumpProgram(engine.program.get());
     const ComPtr<ISerialize> serialize = engine.program.as<ISerialize>();
     const auto property = [&](const QString& file, const wchar_t* name, int32_t* value) {
-        return serialize->GetFileIntProperty(getWCharString(file).c_str(), name, value);
+        return serialize->GetFileIntProperty({.path = getWCharString(file).c_str(), .name = name}, value);
     };
     int32_t value = -1;
     EXPECT_EQ(property(path, L"Other", &value), NLE_OK);

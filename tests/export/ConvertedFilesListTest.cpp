@@ -23,12 +23,12 @@ protected:
 TEST_F(ConvertedFiles, PathsAreAppendedOnceIntoANewFolder)
 {
     const QString list = folder + QStringLiteral("/made/later/Output.plist");
-    EXPECT_TRUE(ConvertedFilesList::read(list).isEmpty());
-    ASSERT_TRUE(ConvertedFilesList::add(list, QStringLiteral("/v/one.mp4")));
-    ASSERT_TRUE(ConvertedFilesList::add(list, QStringLiteral("/v/two.mp4")));
-    ASSERT_TRUE(ConvertedFilesList::add(list, QStringLiteral("/v/one.mp4")));
-    EXPECT_EQ(ConvertedFilesList::read(list),
-              (QStringList{QStringLiteral("/v/one.mp4"), QStringLiteral("/v/two.mp4")}));
+    const ConvertedFilesList converted(list);
+    EXPECT_TRUE(converted.read().isEmpty());
+    ASSERT_TRUE(converted.add(QStringLiteral("/v/one.mp4")));
+    ASSERT_TRUE(converted.add(QStringLiteral("/v/two.mp4")));
+    ASSERT_TRUE(converted.add(QStringLiteral("/v/one.mp4")));
+    EXPECT_EQ(converted.read(), (QStringList{QStringLiteral("/v/one.mp4"), QStringLiteral("/v/two.mp4")}));
     // A property-list array of strings, which the media browser reads.
     EXPECT_EQ(platform::PropertyList::read(list).toList().size(), 2);
     // Nothing is left beside it from the atomic write.
@@ -41,8 +41,8 @@ TEST_F(ConvertedFiles, UnreadableListIsSetAsideAndANewOneWritten)
                                       platform::PropertyList::toData(QVariantMap{{QStringLiteral("a"), 1}})}) {
         const QString list = folder + QStringLiteral("/Output.plist");
         ASSERT_TRUE(testsupport::writeFile(list, damaged));
-        ASSERT_TRUE(ConvertedFilesList::add(list, QStringLiteral("/v/new.mp4")));
-        EXPECT_EQ(ConvertedFilesList::read(list), QStringList{QStringLiteral("/v/new.mp4")});
+        ASSERT_TRUE(ConvertedFilesList(list).add(QStringLiteral("/v/new.mp4")));
+        EXPECT_EQ(ConvertedFilesList(list).read(), QStringList{QStringLiteral("/v/new.mp4")});
         const QStringList aside = QDir(folder).entryList({QStringLiteral("Output.plist.damaged*")}, QDir::Files);
         ASSERT_EQ(aside.size(), 1);
         EXPECT_EQ(testsupport::readFile(folder + QLatin1Char('/') + aside.front()), damaged);
@@ -55,7 +55,7 @@ TEST_F(ConvertedFiles, UnwritableFolderIsReported)
 {
     const QString blocker = folder + QStringLiteral("/file");
     ASSERT_TRUE(testsupport::writeFile(blocker, "x"));
-    EXPECT_FALSE(ConvertedFilesList::add(blocker + QStringLiteral("/Output.plist"), QStringLiteral("/v/one.mp4")));
+    EXPECT_FALSE(ConvertedFilesList(blocker + QStringLiteral("/Output.plist")).add(QStringLiteral("/v/one.mp4")));
 }
 
 }  // namespace

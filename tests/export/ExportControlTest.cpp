@@ -33,13 +33,10 @@ TEST(ExportControl, ChecksAResolutionBeingTyped)
         {QStringLiteral(" 640*480"), false, -1, -1},
     };
     for (const auto& c : cases) {
-        int width = -1;
-        int height = -1;
-        EXPECT_EQ(ExportControl::changeStrForResolution(c.text, &width, &height), c.passes) << c.text.toStdString();
-        EXPECT_EQ(width, c.width) << c.text.toStdString();
-        EXPECT_EQ(height, c.height) << c.text.toStdString();
+        const std::optional<QSize> size = ExportControl::changeStrForResolution(c.text);
+        EXPECT_EQ(size.has_value(), c.passes) << c.text.toStdString();
+        EXPECT_EQ(size.value_or(QSize(-1, -1)), QSize(c.width, c.height)) << c.text.toStdString();
     }
-    EXPECT_TRUE(ExportControl::changeStrForResolution(QStringLiteral("320*240")));
 }
 
 TEST(ExportControl, ChecksAFinishedResolution)

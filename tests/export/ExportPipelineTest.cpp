@@ -133,7 +133,7 @@ protected:
 
     QStringList listed() const
     {
-        return ConvertedFilesList::read(g_dicPreferences.value(OutputPlistFilePathKey).toString());
+        return ConvertedFilesList(g_dicPreferences.value(OutputPlistFilePathKey).toString()).read();
     }
     bool waitForEnd() const
     {

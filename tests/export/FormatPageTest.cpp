@@ -385,6 +385,34 @@ TEST_F(FormatPage, FileNameRules)
     EXPECT_EQ(dialogs.alerts.size(), 1);
 }
 
+TEST_F(FormatPage, AFinishedEditKeepsOnlyAUsableName)
+{
+    FormatPageViewController& page = open(FormatPageViewController::kFormatType);
+    QLineEdit* field = page.fileNameField();
+    const struct {
+        QString text;
+        QString kept;
+        bool alert;
+    } cases[] = {
+        {QStringLiteral("Trip"), QStringLiteral("Trip"), false},
+        {QString(), QStringLiteral("My Video"), false},
+        {QStringLiteral("   "), QStringLiteral("My Video"), false},
+        {QStringLiteral("Tr|p"), QStringLiteral("My Video"), true},
+    };
+    for (const auto& c : cases) {
+        field->setText(QStringLiteral("My Video"));
+        page.finishEdit();
+        dialogs.alerts.clear();
+        field->setText(c.text);  // as a whole, not typed: the end of the edit judges it
+        page.finishEdit();
+        EXPECT_EQ(field->text(), c.kept) << qPrintable(c.text);
+        EXPECT_EQ(dialogs.alerts.size(), c.alert ? 1 : 0) << qPrintable(c.text);
+        field->clear();  // the name kept is the one a blank name gets back
+        page.finishEdit();
+        EXPECT_EQ(field->text(), c.kept) << qPrintable(c.text);
+    }
+}
+
 TEST_F(FormatPage, TheFolderMenuTakesAFolderOfTheUsers)
 {
     FormatPageViewController& page = open(FormatPageViewController::kFormatType);

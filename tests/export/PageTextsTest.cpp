@@ -46,15 +46,6 @@ TEST(OutputFileName, CutsAtACharacterBoundaryTo200Bytes)
     EXPECT_EQ(OutputFileName::cut(QStringLiteral("short")), QStringLiteral("short"));
 }
 
-TEST(OutputFileName, AFinishedEditKeepsOnlyAUsableName)
-{
-    const QString before = QStringLiteral("My Video");
-    EXPECT_EQ(OutputFileName::finished(QStringLiteral("Trip"), before), QStringLiteral("Trip"));
-    EXPECT_EQ(OutputFileName::finished(QString(), before), before);
-    EXPECT_EQ(OutputFileName::finished(QStringLiteral("   "), before), before);
-    EXPECT_EQ(OutputFileName::finished(QStringLiteral("Tr|p"), before), before);
-}
-
 TEST(PageMediaParameter, CountsChannels)
 {
     EXPECT_EQ(PageMediaParameter::channelCount(QStringLiteral("Mono")), 1);

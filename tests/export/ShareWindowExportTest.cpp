@@ -84,7 +84,7 @@ protected:
     }
     QStringList listed() const
     {
-        return ConvertedFilesList::read(g_dicPreferences.value(OutputPlistFilePathKey).toString());
+        return ConvertedFilesList(g_dicPreferences.value(OutputPlistFilePathKey).toString()).read();
     }
 
     FakePower power;
@@ -109,7 +109,7 @@ TEST_F(ShareWindowExport, StartButtonExportsTheTimelineToThePagesFile)
 
     ASSERT_TRUE(testsupport::waitUntil([&] { return window.isExportFinished(); }, 120'000));
     EXPECT_TRUE(QFileInfo(path).size() > 0);
-    EXPECT_EQ(ConvertedFilesList::read(g_dicPreferences.value(OutputPlistFilePathKey).toString()), QStringList{path});
+    EXPECT_EQ(ConvertedFilesList(g_dicPreferences.value(OutputPlistFilePathKey).toString()).read(), QStringList{path});
     ASSERT_EQ(runner.shown.size(), 1);
     EXPECT_EQ(runner.shown.front().message, QStringLiteral("Conversion is successful!"));
     EXPECT_EQ(desktop.revealed, QStringList{path});

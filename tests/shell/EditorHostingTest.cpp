@@ -552,7 +552,7 @@ TEST_F(RecorderHostingTest, ACameraRecordingJoinsTheMediaListAndIsShownSelected)
     EXPECT_TRUE(testsupport::waitUntil(
         [] { return controller().playerViewController()->currentPlayResourceType() == StreamKind::Resource; }));
     EXPECT_EQ(timeline().delegate(), nullptr);
-    EXPECT_EQ(ConvertedFilesList::read(recordings), QStringList{movie});
+    EXPECT_EQ(ConvertedFilesList(recordings).read(), QStringList{movie});
 }
 
 }  // namespace

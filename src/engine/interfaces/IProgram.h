@@ -19,8 +19,8 @@ public:
     // Streams of the whole timeline; their length follows the tracks' clips.
     virtual int32_t GetVideoStream(IMediaStream** stream) = 0;
     virtual int32_t GetAudioStream(IMediaStream** stream) = 0;
-    // The frame size the timeline streams render at; `mode` is 1 (the only mode there is).
-    virtual int32_t SetRenderSize(int32_t mode, int32_t width, int32_t height) = 0;
+    // The frame size the timeline streams render at.
+    virtual int32_t SetRenderSize(int32_t width, int32_t height) = 0;
     virtual int32_t SetIntProperty(const wchar_t* name, int32_t value) = 0;
     // NLE_NOT_FOUND and 0 for a property that was never set.
     virtual int32_t GetIntProperty(const wchar_t* name, int32_t* value) = 0;

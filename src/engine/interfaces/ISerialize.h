@@ -11,6 +11,12 @@ inline constexpr int32_t NLE_DISK_FULL = 10;
 // (engine::kMaxProjectFileBytes): nothing is written.
 inline constexpr int32_t NLE_TOO_LARGE = 11;
 
+// An integer property of a project file: the file's path and the property's name.
+struct NLEFileProperty {
+    const wchar_t* path;
+    const wchar_t* name;
+};
+
 inline constexpr GUID IID_ISerialize = {0x8a624ff6, 0x76b3, 0x427c, {0x9d, 0xdc, 0x33, 0xa4, 0x18, 0xe9, 0xb1, 0xce}};
 
 // Saving and loading a program as a project file (QueryInterface on the program).
@@ -29,12 +35,12 @@ public:
     // looked for at its relative path below the file's folder. Raises one missing-media event
     // per media file the project refers to that does not exist.
     virtual int32_t Load(const wchar_t* path) = 0;
-    // Reads the integer property `name` of the project file at `path` without loading it (the
-    // program does not change, no event is raised): NLE_OK, or NLE_NOT_FOUND (value 0) when the
-    // file has no such property. NLE_FILE_ERROR, NLE_FORMAT_ERROR or NLE_VERSION_ERROR when the
+    // Reads the integer property `property` names of the project file it names without loading
+    // it (the program does not change, no event is raised): NLE_OK, or NLE_NOT_FOUND (value 0)
+    // when the file has no such property. NLE_FILE_ERROR, NLE_FORMAT_ERROR or NLE_VERSION_ERROR when the
     // file cannot be read, is not a project file or is of a newer format; a file damaged only
     // after its properties answers NLE_OK here and fails to Load.
-    virtual int32_t GetFileIntProperty(const wchar_t* path, const wchar_t* name, int32_t* value) = 0;
+    virtual int32_t GetFileIntProperty(NLEFileProperty property, int32_t* value) = 0;
     // The bytes Save would write, in `document`, for a caller that writes the file itself; media
     // paths are stored relative to the folder of the document path (setDocmentPath). Past the
     // most a load reads, NLE_TOO_LARGE and `document` empty.

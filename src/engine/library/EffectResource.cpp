@@ -7,6 +7,20 @@
 #include <cmath>
 
 namespace engine {
+namespace {
+
+// What the effect interface tells of `parameter`, its current value aside.
+NLEEffectParamInfo infoOf(const EffectParameter& parameter)
+{
+    NLEEffectParamInfo info{};
+    getWCharString(parameter.name, info.name, std::size(info.name));
+    info.kind = parameter.kind;
+    info.minimum = parameter.minimum;
+    info.maximum = parameter.maximum;
+    return info;
+}
+
+}  // namespace
 
 EffectResource::EffectResource(std::shared_ptr<const ResourceDescriptor> descriptor)
     : LibraryResource(std::move(descriptor))
@@ -15,13 +29,13 @@ EffectResource::EffectResource(std::shared_ptr<const ResourceDescriptor> descrip
         _values.push_back(parameter.value);
 }
 
-std::optional<double> EffectResource::fitted(int32_t kind, double minimum, double maximum, double value)
+std::optional<double> EffectResource::fitted(const NLEEffectParamInfo& parameter, double value)
 {
     if (!std::isfinite(value))
         return std::nullopt;
-    if (kind != NLE_EFFECT_PARAM_FRACTION)
+    if (parameter.kind != NLE_EFFECT_PARAM_FRACTION)
         value = std::round(value);
-    return std::clamp(value, minimum, maximum);
+    return std::clamp(value, parameter.minimum, parameter.maximum);
 }
 
 std::vector<double> EffectResource::values() const
@@ -55,12 +69,7 @@ int32_t EffectResource::GetParamInfo(int32_t index, NLEEffectParamInfo* info)
     const std::vector<EffectParameter>& parameters = descriptor().effect.parameters;
     if (index < 0 || static_cast<std::size_t>(index) >= parameters.size())
         return NLE_OUT_OF_RANGE;
-    const EffectParameter& parameter = parameters[static_cast<std::size_t>(index)];
-    *info = {};
-    getWCharString(parameter.name, info->name, std::size(info->name));
-    info->kind = parameter.kind;
-    info->minimum = parameter.minimum;
-    info->maximum = parameter.maximum;
+    *info = infoOf(parameters[static_cast<std::size_t>(index)]);
     std::lock_guard guard(_mutex);
     info->value = _values[static_cast<std::size_t>(index)];
     return NLE_OK;
@@ -73,7 +82,7 @@ int32_t EffectResource::SetValues(const NLEEffectValueBlock& values)
     std::vector<double> accepted = _values;
     // A block holds values for the first 12 parameters; any further ones keep theirs.
     for (std::size_t i = 0; i < std::min(parameters.size(), kEffectValueCount); ++i) {
-        const auto value = fitted(parameters[i].kind, parameters[i].minimum, parameters[i].maximum, values.values[i]);
+        const auto value = fitted(infoOf(parameters[i]), values.values[i]);
         if (!value)
             return NLE_INVALID_ARG;
         accepted[i] = *value;

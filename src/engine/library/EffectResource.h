@@ -17,9 +17,9 @@ public:
     explicit EffectResource(std::shared_ptr<const ResourceDescriptor> descriptor);
 
     std::vector<double> values() const;
-    // `value` as a parameter of `kind` with that range takes it (kept within the range, whole
-    // numbers for integers and switches), or nothing when it is no number.
-    static std::optional<double> fitted(int32_t kind, double minimum, double maximum, double value);
+    // `value` as the parameter `parameter` describes (by its kind and range) takes it: kept
+    // within the range, whole numbers for integers and switches; nothing when it is no number.
+    static std::optional<double> fitted(const NLEEffectParamInfo& parameter, double value);
 
     int32_t GetValues(NLEEffectValueBlock* values) override;
     int32_t GetParamCount(int32_t* count) override;

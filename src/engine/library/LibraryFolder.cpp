@@ -25,8 +25,8 @@ struct Found {
     qsizetype root = 0;
 };
 
-// Adds the readable descriptors of kind `kind` below `folder`, the `root`th folder searched.
-void collect(const QString& folder, qsizetype root, int32_t kind, std::vector<Found>* found)
+// Adds the readable descriptors of kind `kind` found below `folder`, the `root`th folder searched.
+void collect(int32_t kind, const QString& folder, qsizetype root, std::vector<Found>* found)
 {
     const QDir base(folder);
     QDirIterator files(folder, {QString::fromLatin1(kDescriptorName)}, QDir::Files, QDirIterator::Subdirectories);
@@ -56,7 +56,7 @@ bool load(const QStringList& folders, int32_t kind, std::vector<ComPtr<INLEResou
         if (!QFileInfo(folders[root]).isDir())
             continue;  // a user without downloaded packs has no folder of their own
         anyFolder = true;
-        collect(folders[root], root, kind, &found);
+        collect(kind, folders[root], root, &found);
     }
     if (!anyFolder)
         qWarning().noquote() << "library folder not found:" << folders.join(QStringLiteral(", "));

@@ -17,10 +17,11 @@ QStringList libraryFolders()
     return folders;
 }
 
-// The path of `canonicalFile` below `folder`, both as the system resolves them; empty when
-// the file does not lie below it.
-QString pathBelow(const QString& canonicalFile, const QString& folder)
+// The path of `file` below `folder`, both as the system resolves them; empty when the file
+// does not lie below it.
+QString pathBelow(const QFileInfo& file, const QString& folder)
 {
+    const QString canonicalFile = file.canonicalFilePath();
     const QString base = QFileInfo(folder).canonicalFilePath();
     if (base.isEmpty() || canonicalFile.isEmpty() || !canonicalFile.startsWith(base + QLatin1Char('/')))
         return QString();
@@ -72,9 +73,9 @@ QStringList LibraryPaths::folders() const
 
 QString LibraryPaths::libraryPath(const QString& file) const
 {
-    const QString canonical = QFileInfo(file).canonicalFilePath();
+    const QFileInfo info(file);
     for (const QString& folder : folders()) {
-        QString relative = pathBelow(canonical, folder);
+        QString relative = pathBelow(info, folder);
         if (!relative.isEmpty() && inOwnFolder(relative.split(QLatin1Char('/'))))
             return relative;
     }
@@ -88,7 +89,7 @@ QString LibraryPaths::file(const QString& libraryPath) const
     for (const QString& folder : folders()) {
         QString candidate = folder + QLatin1Char('/') + libraryPath;
         const QFileInfo info(candidate);
-        if (info.isFile() && !pathBelow(info.canonicalFilePath(), folder).isEmpty())
+        if (info.isFile() && !pathBelow(info, folder).isEmpty())
             return candidate;
     }
     return QString();

@@ -79,7 +79,8 @@ int32_t MotionResource::SetSegment(int32_t index, const NLEMotionSegment& segmen
 int32_t MotionResource::GetStateAt(int64_t frame, int64_t frameCount, NLEPointF* center, NLESizeF* size, double* angle)
 {
     std::lock_guard guard(_mutex);
-    return MotionPath::stateAt(_segments, frame, frameCount, center, size, angle) ? NLE_OK : NLE_FAIL;
+    const bool moving = MotionPath::stateAt(_segments, {.index = frame, .count = frameCount}, center, size, angle);
+    return moving ? NLE_OK : NLE_FAIL;
 }
 
 }  // namespace engine

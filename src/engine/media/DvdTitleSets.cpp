@@ -34,14 +34,20 @@ constexpr qint64 kSectorSize = 2048;
 constexpr qint64 kMaxIfoSize = qint64{16} * 1024 * 1024;
 
 // Offsets in the information files (numbers are big-endian).
-constexpr qint64 kLastIfoSector = 0x1C;      // both: the information file's last sector
-constexpr qint64 kTitleTablePointer = 0xC4;  // manager: sector of the table of titles
-constexpr qint64 kChainTablePointer = 0xCC;  // title set: sector of the program chain table
+constexpr qint64 kLastIfoSector = 0x1C;  // both: the information file's last sector
 // A table starts with its entry count (2 bytes), 2 spare bytes and its last byte's offset (4).
 constexpr qint64 kTableHeaderSize = 8;
 constexpr qint64 kTableLastByte = 4;
-constexpr qint64 kTitleEntrySize = 12;
-constexpr qint64 kChainEntrySize = 8;
+
+// A table of an information file: where the file names the table's sector, and the size of
+// its entries.
+struct TableLayout {
+    qint64 pointer = 0;
+    qint64 entrySize = 0;
+};
+
+constexpr TableLayout kTitleTable{.pointer = 0xC4, .entrySize = 12};  // the manager's titles
+constexpr TableLayout kChainTable{.pointer = 0xCC, .entrySize = 8};   // a title set's program chains
 constexpr qint64 kChainEntryOffset = 4;  // the chain's offset from the table's start (4)
 // A program chain: its counts, then the offsets (2 bytes each, from the chain's start) of its
 // command table, program map, cell playback and cell position tables after a fixed part.
@@ -60,6 +66,9 @@ constexpr qint64 kCellPositionSize = 4;
 const QByteArray kManagerSignature("DVDVIDEO-VMG");
 const QByteArray kTitleSetSignature("DVDVIDEO-VTS");
 
+// The two kinds of information file: the manager's (VIDEO_TS.IFO) and a title set's.
+enum class IfoKind { Manager, TitleSet };
+
 // An information file read whole, with reads that fail instead of passing its end. It vets
 // the tables libdvdread is then let to read: libdvdread only warns about counts and offsets
 // that do not fit, and follows them out of its buffers. libdvdread reads a file in whole
@@ -68,8 +77,9 @@ const QByteArray kTitleSetSignature("DVDVIDEO-VTS");
 // sectors hold.
 class IfoFile {
 public:
-    static std::optional<IfoFile> read(const QByteArray& bytes, const QByteArray& signature)
+    static std::optional<IfoFile> read(const QByteArray& bytes, IfoKind kind)
     {
+        const QByteArray& signature = kind == IfoKind::Manager ? kManagerSignature : kTitleSetSignature;
         IfoFile ifo{bytes.left(bytes.size() - bytes.size() % kSectorSize)};
         const std::optional<uint32_t> lastSector = ifo.number(kLastIfoSector, 4);
         if (!ifo._data.startsWith(signature) || !lastSector || (qint64(*lastSector) + 1) * kSectorSize > ifo.size())
@@ -90,11 +100,11 @@ public:
         return value;
     }
 
-    // The start and end of the table whose sector the number at `pointer` names, when its
-    // header and its entries (`entrySize` each) lie inside both the table and the file.
-    std::optional<std::pair<qint64, qint64>> table(qint64 pointer, qint64 entrySize) const
+    // The start and end of the table laid out as `layout` says, when its header and its
+    // entries lie inside both the table and the file.
+    std::optional<std::pair<qint64, qint64>> table(const TableLayout& layout) const
     {
-        const std::optional<uint32_t> sector = number(pointer, 4);
+        const std::optional<uint32_t> sector = number(layout.pointer, 4);
         if (!sector || *sector == 0)
             return std::nullopt;
         const qint64 start = qint64(*sector) * kSectorSize;
@@ -102,7 +112,7 @@ public:
         const std::optional<uint32_t> lastByte = number(start + kTableLastByte, 4);
         if (!entries || !lastByte || *entries == 0 || start + qint64(*lastByte) + 1 > size())
             return std::nullopt;
-        if (kTableHeaderSize + *entries * entrySize > qint64(*lastByte) + 1)
+        if (kTableHeaderSize + *entries * layout.entrySize > qint64(*lastByte) + 1)
             return std::nullopt;
         return std::pair{start, start + qint64(*lastByte) + 1};
     }
@@ -143,20 +153,20 @@ private:
 // The manager's table of titles is sound.
 bool isSoundManager(const IfoFile& ifo)
 {
-    return ifo.table(kTitleTablePointer, kTitleEntrySize).has_value();
+    return ifo.table(kTitleTable).has_value();
 }
 
 // The title set's program chain table and each of its chains are sound.
 bool isSoundTitleSet(const IfoFile& ifo)
 {
-    const auto table = ifo.table(kChainTablePointer, kChainEntrySize);
+    const auto table = ifo.table(kChainTable);
     if (!table)
         return false;
     const auto [start, end] = *table;
     const uint32_t chains = *ifo.number(start, 2);
     for (uint32_t i = 0; i < chains; ++i) {
-        const qint64 offset = *ifo.number(start + kTableHeaderSize + i * kChainEntrySize + kChainEntryOffset, 4);
-        if (offset < kTableHeaderSize + chains * kChainEntrySize || !ifo.isSoundChain(start + offset, end))
+        const qint64 offset = *ifo.number(start + kTableHeaderSize + i * kChainTable.entrySize + kChainEntryOffset, 4);
+        if (offset < kTableHeaderSize + chains * kChainTable.entrySize || !ifo.isSoundChain(start + offset, end))
             return false;
     }
     return true;
@@ -305,7 +315,7 @@ private:
 // vetted. The copies are removed with StagingFolder::clear, whatever the answer.
 bool isVetted(const Entries& entries, int titleSet, StagingFolder& staging, QString* problem)
 {
-    const QByteArray& signature = titleSet == 0 ? kManagerSignature : kTitleSetSignature;
+    const IfoKind kind = titleSet == 0 ? IfoKind::Manager : IfoKind::TitleSet;
     const auto sound = titleSet == 0 ? isSoundManager : isSoundTitleSet;
     QMap<QString, QByteArray> vetted;
     for (const char* extension : {"IFO", "BUP"}) {
@@ -320,7 +330,7 @@ bool isVetted(const Entries& entries, int titleSet, StagingFolder& staging, QStr
             *problem = QStringLiteral("%1 cannot be read").arg(name);
             return false;
         }
-        const std::optional<IfoFile> ifo = IfoFile::read(*bytes, signature);
+        const std::optional<IfoFile> ifo = IfoFile::read(*bytes, kind);
         if (!ifo || !sound(*ifo)) {
             *problem = QStringLiteral("%1 is damaged").arg(name);
             return false;

@@ -214,22 +214,23 @@ Outcome checkCopy(const QString& path, double copiedSeconds)
     return {};
 }
 
-Outcome checkSource(const QString& source, const QString& destination)
+Outcome checkSource(const Paths& paths)
 {
-    const QFileInfo info(source);
+    const QFileInfo info(paths.source);
     if (!info.isFile() || !info.isReadable() || info.size() == 0)
         return failure(NLE_FILE_ERROR, QStringLiteral("the file is missing, empty or unreadable"));
-    if (QFileInfo::exists(destination))
-        return failure(NLE_INVALID_ARG, QStringLiteral("%1 exists already").arg(destination));
-    if (DvdScrambling::isScrambled(source))
+    if (QFileInfo::exists(paths.destination))
+        return failure(NLE_INVALID_ARG, QStringLiteral("%1 exists already").arg(paths.destination));
+    if (DvdScrambling::isScrambled(paths.source))
         return failure(NLE_FORMAT_ERROR, QStringLiteral("the title is copy-protected"));
     return {};
 }
 
-Outcome repairInto(const QString& source, const QString& destination, const Deadline& deadline)
+Outcome repairInto(const Paths& paths, const Deadline& deadline)
 {
-    if (Outcome checked = checkSource(source, destination); !checked.ok())
+    if (Outcome checked = checkSource(paths); !checked.ok())
         return checked;
+    const QString& destination = paths.destination;
     // The copy is written under a temporary name beside the destination (removed unless it
     // becomes the destination) and renamed once checked; a rename never replaces a file.
     QTemporaryFile partial(QFileInfo(destination).absolutePath() + QStringLiteral("/.repair-XXXXXX.vob"));
@@ -238,7 +239,7 @@ Outcome repairInto(const QString& source, const QString& destination, const Dead
                        QStringLiteral("nothing can be written in %1").arg(QFileInfo(destination).path()));
     partial.close();
     Remux remux(deadline);
-    Outcome step = remux.openSource(source);
+    Outcome step = remux.openSource(paths.source);
     if (step.ok())
         step = remux.openCopy(partial.fileName());
     if (step.ok())
@@ -254,11 +255,10 @@ Outcome repairInto(const QString& source, const QString& destination, const Dead
 
 }  // namespace
 
-int32_t repair(const QString& source, const QString& destination, std::chrono::milliseconds timeLimit,
-               const std::atomic<bool>* stop, QString* error)
+int32_t repair(const Paths& paths, std::chrono::milliseconds timeLimit, const std::atomic<bool>* stop, QString* error)
 {
     const Deadline deadline{std::chrono::steady_clock::now() + timeLimit, stop};
-    const Outcome outcome = repairInto(source, destination, deadline);
+    const Outcome outcome = repairInto(paths, deadline);
     if (error)
         *error = outcome.why;
     return outcome.code;

@@ -25,13 +25,14 @@ int redDifference(int r, int g, int b)
 
 }  // namespace
 
-ChromaKey::ChromaKey(int32_t packedColor, int32_t tolerance)
+ChromaKey::ChromaKey(const NLEChromaKey& key)
 {
-    const int r = packedColor & 255, g = (packedColor >> 8) & 255, b = (packedColor >> 16) & 255;
+    const int32_t packed = key.color;
+    const int r = packed & 255, g = (packed >> 8) & 255, b = (packed >> 16) & 255;
     _y = lumaOf(r, g, b);
     _cb = blueDifference(r, g, b);
     _cr = redDifference(r, g, b);
-    _inner = static_cast<float>(std::clamp(tolerance, 0, 100)) * kRadiusAt100 / 100.0f;
+    _inner = static_cast<float>(std::clamp(key.intensity, 0, 100)) * kRadiusAt100 / 100.0f;
     _outerTimesFour = static_cast<int>(std::ceil(4 * (_inner + kSoftEdge) * (_inner + kSoftEdge)));
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "engine/interfaces/ISubPicResource.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -24,8 +26,9 @@ public:
     static constexpr float kRadiusAt100 = 150.0f;
     static constexpr float kSoftEdge = 16.0f;
 
-    // `packedColor` is R + G*256 + B*65536; `tolerance` 0 to 100 (clamped).
-    ChromaKey(int32_t packedColor, int32_t tolerance);
+    // Keys `key.color` (R + G*256 + B*65536) within `key.intensity`, the tolerance 0 to 100
+    // (clamped); whether the key is on is the caller's.
+    explicit ChromaKey(const NLEChromaKey& key);
 
     // Keys straight (not premultiplied) RGBA pixels in place and leaves them premultiplied:
     // each pixel's alpha is multiplied by how far it is from the key colour, and its colour

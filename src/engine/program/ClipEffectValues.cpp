@@ -58,7 +58,7 @@ int32_t ClipEffectValues::SetValues(const NLEEffectValueBlock& values)
         NLEEffectParamInfo info{};
         if (_effect->GetParamInfo(i, &info) != NLE_OK)
             return NLE_FAIL;
-        const auto value = EffectResource::fitted(info.kind, info.minimum, info.maximum, values.values[i]);
+        const auto value = EffectResource::fitted(info, values.values[i]);
         if (!value)
             return NLE_INVALID_ARG;
         accepted << *value;

@@ -52,7 +52,9 @@ int32_t ClipMotion::SetSegment(int32_t index, const NLEMotionSegment& segment)
 
 int32_t ClipMotion::GetStateAt(int64_t frame, int64_t frameCount, NLEPointF* center, NLESizeF* size, double* angle)
 {
-    return MotionPath::stateAt(motionOf(*_clip).segments, frame, frameCount, center, size, angle) ? NLE_OK : NLE_FAIL;
+    const bool moving =
+        MotionPath::stateAt(motionOf(*_clip).segments, {.index = frame, .count = frameCount}, center, size, angle);
+    return moving ? NLE_OK : NLE_FAIL;
 }
 
 }  // namespace engine

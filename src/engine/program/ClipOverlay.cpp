@@ -185,11 +185,10 @@ int32_t ClipOverlay::GetChromaKeyPreview(IThumbnail** preview)
         return NLE_NOT_FOUND;
     const NLEChromaKey key = PipSettings::readChromaKey(setting(kPipChromaKeyKey));
     if (key.enabled) {
-        ChromaKey(key.color, key.intensity)
-            .apply({.bits = picture.bits(),
-                    .width = picture.width(),
-                    .height = picture.height(),
-                    .stride = picture.bytesPerLine()});
+        ChromaKey(key).apply({.bits = picture.bits(),
+                              .width = picture.width(),
+                              .height = picture.height(),
+                              .stride = picture.bytesPerLine()});
         picture.reinterpretAsFormat(QImage::Format_RGBA8888_Premultiplied);
     }
     return handOut(makeCom<Thumbnail>(picture), preview);

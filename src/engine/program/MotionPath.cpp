@@ -57,13 +57,13 @@ std::vector<NLEMotionSegment> segmentsOf(IMotion& motion)
     return segments;
 }
 
-bool stateAt(const std::vector<NLEMotionSegment>& segments, int64_t frame, int64_t frameCount, NLEPointF* center,
-             NLESizeF* size, double* angle)
+bool stateAt(const std::vector<NLEMotionSegment>& segments, ClipFrame at, NLEPointF* center, NLESizeF* size,
+             double* angle)
 {
     if (segments.empty())
         return false;
-    const double last = static_cast<double>(std::max<int64_t>(frameCount - 1, 1));
-    const double t = std::clamp(static_cast<double>(frame) / last, 0.0, 1.0) * static_cast<double>(segments.size());
+    const double last = static_cast<double>(std::max<int64_t>(at.count - 1, 1));
+    const double t = std::clamp(static_cast<double>(at.index) / last, 0.0, 1.0) * static_cast<double>(segments.size());
     const std::size_t index = std::min(static_cast<std::size_t>(t), segments.size() - 1);
     const float u = static_cast<float>(t - static_cast<double>(index));
     const NLEMotionSegment& segment = segments[index];

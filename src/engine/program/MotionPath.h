@@ -26,10 +26,16 @@ std::vector<NLEMotionSegment> segmentsThrough(const std::vector<KeyPoint>& point
 // left out.
 std::vector<NLEMotionSegment> segmentsOf(IMotion& motion);
 
-// Where the motion is at `frame` of `frameCount` frames: the segments share the time evenly;
-// within one the centre follows its Bezier curve and size and angle change linearly. Frames
-// outside the clip are taken at its nearest end. False (and nothing written) without segments.
-bool stateAt(const std::vector<NLEMotionSegment>& segments, int64_t frame, int64_t frameCount, NLEPointF* center,
-             NLESizeF* size, double* angle);
+// Frame `index` of a clip `count` frames long.
+struct ClipFrame {
+    int64_t index = 0;
+    int64_t count = 0;
+};
+
+// Where the motion is at frame `at`: the segments share the clip's time evenly; within one
+// the centre follows its Bezier curve and size and angle change linearly. Frames outside the
+// clip are taken at its nearest end. False (and nothing written) without segments.
+bool stateAt(const std::vector<NLEMotionSegment>& segments, ClipFrame at, NLEPointF* center, NLESizeF* size,
+             double* angle);
 
 }  // namespace engine::MotionPath

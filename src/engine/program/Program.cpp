@@ -111,12 +111,11 @@ int32_t Program::GetAudioStream(IMediaStream** stream)
     return handOut(MediaStream::forTimeline(ComPtr<Program>(this), StreamKind::Audio), stream);
 }
 
-int32_t Program::SetRenderSize(int32_t mode, int32_t width, int32_t height)
+int32_t Program::SetRenderSize(int32_t width, int32_t height)
 {
     if (!isValidPictureSize(width, height))
         return NLE_INVALID_ARG;
     std::lock_guard guard(_context->mutex());
-    _content.renderMode = mode;
     _content.renderSize = QSize(width, height);
     _context->changed();
     return NLE_OK;
@@ -270,9 +269,10 @@ void Program::resolveStandIns()
         _context->changed();
 }
 
-int32_t Program::GetFileIntProperty(const wchar_t* path, const wchar_t* name, int32_t* value)
+int32_t Program::GetFileIntProperty(NLEFileProperty property, int32_t* value)
 {
-    const QString source = stringWithWCharString(path);
+    const QString source = stringWithWCharString(property.path);
+    const wchar_t* const name = property.name;
     if (source.isEmpty() || !name || !*name || !value)
         return NLE_INVALID_ARG;
     *value = 0;

@@ -33,13 +33,13 @@ public:
     int32_t GetAudioTrackGroup(ITrackGroup** group) override;
     int32_t GetVideoStream(IMediaStream** stream) override;
     int32_t GetAudioStream(IMediaStream** stream) override;
-    int32_t SetRenderSize(int32_t mode, int32_t width, int32_t height) override;
+    int32_t SetRenderSize(int32_t width, int32_t height) override;
     int32_t SetIntProperty(const wchar_t* name, int32_t value) override;
     int32_t GetIntProperty(const wchar_t* name, int32_t* value) override;
 
     int32_t Save(const wchar_t* path) override;
     int32_t Load(const wchar_t* path) override;
-    int32_t GetFileIntProperty(const wchar_t* path, const wchar_t* name, int32_t* value) override;
+    int32_t GetFileIntProperty(NLEFileProperty property, int32_t* value) override;
     int32_t SaveToBytes(QByteArray* document) override;
 
     // Asks the resolver again for every resource that stands in for one it did not know (a

@@ -15,7 +15,7 @@ struct ProgramContent {
     ComPtr<TrackGroup> videoGroup;
     ComPtr<TrackGroup> audioGroup;
     std::map<std::wstring, int32_t> properties;
-    int32_t renderMode = 1;
+    int32_t renderMode = 1;      // as the project file says: 1, the only mode there is
     QSize renderSize{544, 306};  // the preview's reference size until the model sets one
 };
 

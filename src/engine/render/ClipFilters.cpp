@@ -73,7 +73,7 @@ MotionKeyframes keyframesOf(const std::vector<NLEMotionSegment>& segments, int64
         NLEPointF centre{};
         NLESizeF size{};
         double turn = 0;
-        engine::MotionPath::stateAt(segments, frame, frames, &centre, &size, &turn);
+        engine::MotionPath::stateAt(segments, {.index = frame, .count = frames}, &centre, &size, &turn);
         const QByteArray at = QByteArray::number(frame) + '=';
         const QByteArray separator = key > 0 ? ";" : "";
         keyframes.x += separator + at + number(centre.x);

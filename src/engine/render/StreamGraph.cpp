@@ -38,7 +38,8 @@ std::shared_ptr<Mlt::Producer> emptyProducer(Mlt::Profile& profile, int64_t fram
 }
 
 // A clip of the media file at `path` over [start, end) milliseconds, from the file's start.
-ClipSnapshot fileClip(int32_t clipKind, int32_t resourceKind, const QString& path, int64_t start, int64_t end)
+ClipSnapshot fileClip(NLEClipKind clipKind, NLEResourceKind resourceKind, const QString& path, int64_t start,
+                      int64_t end)
 {
     engine::ClipData file;
     file.kind = clipKind;
@@ -78,7 +79,7 @@ TimelineSnapshot captionSnapshot(const ComPtr<INLEResource>& caption, int64_t du
 // A library effect or transition alone, as its thumbnail shows it: the effect (at its
 // defaults) over the meadow, or the transition from the meadow to the evening sea in the middle
 // half of the stream.
-TimelineSnapshot sampleSnapshot(const ComPtr<INLEResource>& resource, int32_t kind, int64_t duration)
+TimelineSnapshot sampleSnapshot(const ComPtr<INLEResource>& resource, NLEResourceKind kind, int64_t duration)
 {
     TimelineSnapshot snapshot;
     snapshot.length = duration;
@@ -198,7 +199,7 @@ void StreamGraph::rebuild()
     } else if (caption) {
         snapshot = captionSnapshot(_resource, _resourceDuration);
     } else if (sample) {
-        snapshot = sampleSnapshot(_resource, resourceKind, _resourceDuration);
+        snapshot = sampleSnapshot(_resource, static_cast<NLEResourceKind>(resourceKind), _resourceDuration);
     } else if (_clip) {
         snapshot.revision = _clip->context()->revision();
         alone = ClipSnapshot{_clip->data(), 0, _clip->duration()};

@@ -278,7 +278,7 @@ void TitleRenderer::draw(QPainter& painter, const QImage& image, const TitleData
     NLEPointF centre{};
     NLESizeF size{};
     double angle = 0;
-    if (!MotionPath::stateAt(title.motion, index, count, &centre, &size, &angle)) {
+    if (!MotionPath::stateAt(title.motion, {.index = index, .count = count}, &centre, &size, &angle)) {
         painter.drawImage(placeOf(image, title, frame), image);
         return;
     }

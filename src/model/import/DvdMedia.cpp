@@ -99,7 +99,8 @@ QString DvdMedia::doRepairVOBPath(const QString& path, const std::atomic<bool>* 
         return refuse(error, QStringLiteral("there is not enough free space in %1 for the repair").arg(folder));
     QString destination = AutoRenameItem(folder + QLatin1Char('/') + QFileInfo(path).fileName());
     QString why;
-    if (engine::VobRepair::repair(path, destination, repairTimeLimit(size), stop, &why) != NLE_OK)
+    if (engine::VobRepair::repair({.source = path, .destination = destination}, repairTimeLimit(size), stop, &why)
+        != NLE_OK)
         return refuse(error, QStringLiteral("its repair failed: %1").arg(why));
     RepairedCopies::remember(path, destination);
     return destination;

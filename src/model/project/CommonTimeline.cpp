@@ -342,7 +342,7 @@ void CommonTimeline::startInitNLEResourceLib()
 void CommonTimeline::setStreamRenderSize(const QSizeF& size)
 {
     if (_program)
-        _program->SetRenderSize(1, static_cast<int32_t>(size.width()), static_cast<int32_t>(size.height()));
+        _program->SetRenderSize(static_cast<int32_t>(size.width()), static_cast<int32_t>(size.height()));
 }
 
 QVariantMap CommonTimeline::timelineStream() const

@@ -186,9 +186,9 @@ QString ProjectFile::read(const QString& path)
         return logged(error);
     const std::wstring wideFile = getWCharString(file);
     int32_t version = 0, type = 0;
-    int32_t looked = serialize->GetFileIntProperty(wideFile.c_str(), kProjectVersionName, &version);
+    int32_t looked = serialize->GetFileIntProperty({.path = wideFile.c_str(), .name = kProjectVersionName}, &version);
     if (looked == NLE_OK || looked == NLE_NOT_FOUND)
-        looked = serialize->GetFileIntProperty(wideFile.c_str(), kProjectTypeName, &type);
+        looked = serialize->GetFileIntProperty({.path = wideFile.c_str(), .name = kProjectTypeName}, &type);
     if (looked != NLE_OK && looked != NLE_NOT_FOUND)
         return logged(readFailure(looked, path, true));
     if (version > kProjectVersion)

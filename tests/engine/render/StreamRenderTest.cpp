@@ -123,7 +123,7 @@ TEST_F(StreamRender, PicturesComeAtTheAskedOrTheProgramsRenderSize)
     ComPtr<IMediaStream> stream;
     timeline.program->GetVideoStream(stream.put());
     EXPECT_EQ(picture(stream.get(), 0).size(), QSize(544, 306));
-    timeline.program->SetRenderSize(1, 320, 180);
+    timeline.program->SetRenderSize(320, 180);
     EXPECT_EQ(picture(stream.get(), 0).size(), QSize(320, 180));
     QImage sized;
     ComPtr<IVideoFrameSource> source = stream.as<IVideoFrameSource>();

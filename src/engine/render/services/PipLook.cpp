@@ -112,7 +112,8 @@ PipLook::PipLook(mlt_properties properties)
     if (mlt_properties_get(properties, "key_color")) {
         const QColor key = color(properties, "key_color", 1.0);
         const int packed = key.red() | key.green() << 8 | key.blue() << 16;
-        _key.emplace(packed, static_cast<int32_t>(number(properties, "key_tolerance", 0, 0, 100)));
+        const auto tolerance = static_cast<int32_t>(number(properties, "key_tolerance", 0, 0, 100));
+        _key.emplace(NLEChromaKey{.enabled = 1, .reserved = 0, .color = packed, .intensity = tolerance});
     }
     const double borderOpacity = number(properties, "border_opacity", 1, 0, 1);
     _borderStart = color(properties, "border_start", borderOpacity);

@@ -27,7 +27,7 @@ PipPlacement placementAt(mlt_properties properties, int position, int length, co
     NLEPointF center{};
     NLESizeF size{};
     double angle = 0.0;
-    if (engine::MotionPath::stateAt(look.motion(), position, length, &center, &size, &angle)) {
+    if (engine::MotionPath::stateAt(look.motion(), {.index = position, .count = length}, &center, &size, &angle)) {
         placement.x = center.x;
         placement.y = center.y;
         placement.width = size.width;
