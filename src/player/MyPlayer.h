@@ -69,7 +69,9 @@ public:
     void setResource(const QVariantMap& resource);
     // The stream under `key` of a stream dictionary, or null.
     static IMediaStream* streamOf(const QVariantMap& resource, const QString& key);
-    bool setMediaStream(IMediaStream* video, IMediaStream* audio);
+    // Shows the picture stream and plays the sound stream of a stream dictionary (either may
+    // be missing; an empty dictionary shows none).
+    bool setMediaStream(const QVariantMap& streams);
     void setNULLStream();
     void setAudioStreamNULL();
     bool isAudioStreamNULL() const { return _isAudioNULL; }

@@ -757,8 +757,8 @@ void Video_EditorAppDelegate::addMediaFiles(const QStringList& types, const QStr
     panel->setWindowTitle(load);
     panel->setLabelText(QFileDialog::Accept, load);
     panel->setLabelText(QFileDialog::FileName, load);
-    panel->beginSheetForDirectory(startFolder(defaultsKey, fallbackFolder), {}, types, _mainWndController->window(),
-                                  [this, defaultsKey](OpenPanel& chosen, int result) {
+    panel->beginSheetForDirectory({.folder = startFolder(defaultsKey, fallbackFolder)}, types,
+                                  _mainWndController->window(), [this, defaultsKey](OpenPanel& chosen, int result) {
                                       const QStringList files = chosen.selectedFiles();
                                       if (result != QDialog::Accepted || files.isEmpty())
                                           return;
