@@ -177,14 +177,14 @@ void MyPlayer::setResource(const QVariantMap& resource)
         streamKindIn(resource, kStreamTypeKey) == StreamKind::Resource
         && fromStored<ResourceType>(resource.value(kResourceTypeKey).toInt()) == ResourceType::Video;
     _playLength = -1.0;
-    setMediaStream(resource);
+    setMediaStream({.video = streamOf(resource, kVideoStreamKey), .audio = streamOf(resource, kAudioStreamKey)});
     emit lengthChanged(length());
 }
 
-bool MyPlayer::setMediaStream(const QVariantMap& streams)
+bool MyPlayer::setMediaStream(const Streams& streams)
 {
-    IMediaStream* const video = streamOf(streams, kVideoStreamKey);
-    IMediaStream* const audio = streamOf(streams, kAudioStreamKey);
+    IMediaStream* const video = streams.video;
+    IMediaStream* const audio = streams.audio;
     _isPlay = false;
     if (isPlay() || isPause())
         pMediaPlayer_->Stop();

@@ -69,9 +69,12 @@ public:
     void setResource(const QVariantMap& resource);
     // The stream under `key` of a stream dictionary, or null.
     static IMediaStream* streamOf(const QVariantMap& resource, const QString& key);
-    // Shows the picture stream and plays the sound stream of a stream dictionary (either may
-    // be missing; an empty dictionary shows none).
-    bool setMediaStream(const QVariantMap& streams);
+    // The picture stream and the sound stream played together; either may be null.
+    struct Streams {
+        IMediaStream* video = nullptr;
+        IMediaStream* audio = nullptr;
+    };
+    bool setMediaStream(const Streams& streams);
     void setNULLStream();
     void setAudioStreamNULL();
     bool isAudioStreamNULL() const { return _isAudioNULL; }
