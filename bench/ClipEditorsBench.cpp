@@ -79,7 +79,8 @@ void BM_ColourChangeToRedrawnPausedFrame(benchmark::State& state)
         PlayerUpdateNotification, {}, [&pane](const platform::Notification&) { pane.player()->update(); });
     bool loaded = false;
     QObject::connect(&pane, &PlayerViewController::resourceLoaded, [&loaded](bool) { loaded = true; });
-    pane.setPlayerResource(PlayerViewController::getPlayResourceFromTimeline(), 0, -1, 1.0, false);
+    pane.setPlayerResource(PlayerViewController::getPlayResourceFromTimeline(),
+                           {.begin = 0, .length = -1, .seek = 1.0, .autoPlay = false});
     bench::runEventsUntil([&] { return loaded; });
     const auto* surface = pane.findChild<playback::PlayerSurface*>();
     bench::runEventsFor(1000);

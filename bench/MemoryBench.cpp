@@ -112,7 +112,7 @@ void BM_MemoryAfterProjectEditRounds(benchmark::State& state)
     for (auto _ : state) {
         MyPlayer player;
         const uint32_t view = player.createOriginPlayer(QRect(0, 0, 320, 180), &host);
-        player.setMediaStream(video.get(), audio.get());
+        player.setMediaStream({.video = video.get(), .audio = audio.get()});
         playback::PlayerSurface* surface = player.playerView(view);
         for (int round = 0; round < kWarmRounds + rounds; ++round) {
             if (round == kWarmRounds) {

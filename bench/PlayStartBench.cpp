@@ -77,7 +77,7 @@ void BM_PlayFromPause(benchmark::State& state)
         PlayerViewController pane;
         const playback::PlayerSurface& surface = bench::showPane(pane);
         const int before = surface.picturesShown();
-        pane.setPlayerResource(timeline, 0, -1, 2.0, false);
+        pane.setPlayerResource(timeline, {.begin = 0, .length = -1, .seek = 2.0, .autoPlay = false});
         bench::runEventsUntil([&] { return surface.picturesShown() > before; });
         bench::runEventsFor(1000);  // the paused picture's reports and the next clip readied
         QElapsedTimer clock;

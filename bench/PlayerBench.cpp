@@ -46,7 +46,7 @@ void play(benchmark::State& state, const bench::Project* project, double start =
     for (auto _ : state) {
         MyPlayer player;
         const uint32_t view = player.createOriginPlayer(QRect(QPoint(0, 0), kPreviewSize), &host);
-        player.setMediaStream(video.get(), audio.get());
+        player.setMediaStream({.video = video.get(), .audio = audio.get()});
         player.seek(start);  // opens the media and shows the first frame
         playback::PlayerSurface* surface = player.playerView(view);
         bench::runEventsUntil([surface] { return !surface->picture().isNull(); });

@@ -47,7 +47,7 @@ void BM_PaneFirstPictureAfterTheWait(benchmark::State& state)
         const int before = surface.picturesShown();
         QElapsedTimer clock;
         clock.start();
-        pane.setPlayerResource(timeline, 0, -1, 2.0, false);
+        pane.setPlayerResource(timeline, {.begin = 0, .length = -1, .seek = 2.0, .autoPlay = false});
         const qint64 shown = untilNewPicture(surface, before, clock);
         state.SetIterationTime((shown - PlayerViewController::kLoadDelayMs * 1'000'000LL) / 1e9);
     }
@@ -101,7 +101,7 @@ void BM_BurstOfRequests(benchmark::State& state)
         loads = 0;
         QElapsedTimer clock;
         for (int i = 0; i < kBurst; ++i) {
-            pane.setPlayerResource(streams[i % 2], 0, -1, i * 0.1, false);
+            pane.setPlayerResource(streams[i % 2], {.begin = 0, .length = -1, .seek = i * 0.1, .autoPlay = false});
             clock.start();
             bench::runEventsFor(kBurstGapMs);
         }

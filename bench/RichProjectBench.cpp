@@ -117,7 +117,8 @@ void BM_OpenAndDraw(benchmark::State& state)
         clock.start();
         open(document);
         const qint64 loaded = clock.nsecsElapsed();
-        pane.loadPlayerResourceNow(PlayerViewController::getPlayResourceFromTimeline(), 0, -1, 0, false);
+        pane.loadPlayerResourceNow(PlayerViewController::getPlayResourceFromTimeline(),
+                                   {.begin = 0, .length = -1, .seek = 0, .autoPlay = false});
         controller.needReloadTimelineEx();
         controller.timelineView()->parentWidget()->repaint();
         const qint64 drawn = clock.nsecsElapsed();
@@ -274,7 +275,8 @@ void BM_PaneUpdateAfterEdit(benchmark::State& state)
     const playback::PlayerSurface& surface = bench::showPane(pane);
     const auto showAgain = [&](int64_t at) {
         if (edit == Trim)
-            pane.loadPlayerResourceNow(PlayerViewController::getPlayResourceFromTimeline(), 0, -1, at / 1000.0, false);
+            pane.loadPlayerResourceNow(PlayerViewController::getPlayResourceFromTimeline(),
+                                       {.begin = 0, .length = -1, .seek = at / 1000.0, .autoPlay = false});
         else
             pane.player()->update();
     };
@@ -282,8 +284,8 @@ void BM_PaneUpdateAfterEdit(benchmark::State& state)
         bench::runEventsUntil([&] { return surface.picturesShown() > before; });
     };
     int shown = surface.picturesShown();
-    pane.loadPlayerResourceNow(PlayerViewController::getPlayResourceFromTimeline(), 0, -1, editedPlace(edit) / 1000.0,
-                               false);
+    pane.loadPlayerResourceNow(PlayerViewController::getPlayResourceFromTimeline(),
+                               {.begin = 0, .length = -1, .seek = editedPlace(edit) / 1000.0, .autoPlay = false});
     awaitPicture(shown);
     // The first picture may come from a graph of the clips at the place alone: the next, drawn
     // again, comes from the whole timeline, which the edits then change.

@@ -199,7 +199,7 @@ void BM_VoiceOverPictureOffset(benchmark::State& state)
         PlayerViewController pane;
         auto& surface = const_cast<playback::PlayerSurface&>(bench::showPane(pane));
         const int before = surface.picturesShown();
-        pane.setPlayerResource(timeline, 0, -1, kPlayheadSeconds, false);
+        pane.setPlayerResource(timeline, {.begin = 0, .length = -1, .seek = kPlayheadSeconds, .autoPlay = false});
         bench::runEventsUntil([&] { return surface.picturesShown() > before; });
         bench::runEventsFor(1000);  // the paused picture's reports and the next clip readied
         recording::MediaRecord engine(&devices);

@@ -94,62 +94,62 @@ QString IMHostInfo::bundleID()
     return identifier.isValid() ? identifier.toString() : QString();
 }
 
-QString IMHostInfo::linkFor(const QString& key, const QString& code)
+QString IMHostInfo::linkFor(const WebLink& link)
 {
-    QString configured = infoString(key);
+    QString configured = infoString(link.key);
     if (!configured.isEmpty())
         return configured;
     const QString base = rvlString();
-    return base.isEmpty() ? QString() : base + QStringLiteral("&m=") + code;
+    return base.isEmpty() ? QString() : base + QStringLiteral("&m=") + link.code;
 }
 
 QString IMHostInfo::homePageURL()
 {
-    return linkFor(QStringLiteral("HomePageURL"), QStringLiteral("dh"));
+    return linkFor({.key = QStringLiteral("HomePageURL"), .code = QStringLiteral("dh")});
 }
 QString IMHostInfo::supportURL()
 {
-    return linkFor(QStringLiteral("SupportURL"), QStringLiteral("ds"));
+    return linkFor({.key = QStringLiteral("SupportURL"), .code = QStringLiteral("ds")});
 }
 QString IMHostInfo::helpOnlineURL()
 {
-    return linkFor(QStringLiteral("HelpOnlineURL"), QStringLiteral("do"));
+    return linkFor({.key = QStringLiteral("HelpOnlineURL"), .code = QStringLiteral("do")});
 }
 QString IMHostInfo::customerServiceURL()
 {
-    return linkFor(QStringLiteral("CustomerServiceURL"), QStringLiteral("dc"));
+    return linkFor({.key = QStringLiteral("CustomerServiceURL"), .code = QStringLiteral("dc")});
 }
 QString IMHostInfo::productPageURL()
 {
-    return linkFor(QStringLiteral("ProductPageURL"), QStringLiteral("dp"));
+    return linkFor({.key = QStringLiteral("ProductPageURL"), .code = QStringLiteral("dp")});
 }
 QString IMHostInfo::custom1URL()
 {
-    return linkFor(QStringLiteral("Custom1URL"), QStringLiteral("c1"));
+    return linkFor({.key = QStringLiteral("Custom1URL"), .code = QStringLiteral("c1")});
 }
 QString IMHostInfo::custom2URL()
 {
-    return linkFor(QStringLiteral("Custom2URL"), QStringLiteral("c2"));
+    return linkFor({.key = QStringLiteral("Custom2URL"), .code = QStringLiteral("c2")});
 }
 QString IMHostInfo::custom3URL()
 {
-    return linkFor(QStringLiteral("Custom3URL"), QStringLiteral("c3"));
+    return linkFor({.key = QStringLiteral("Custom3URL"), .code = QStringLiteral("c3")});
 }
 QString IMHostInfo::custom4URL()
 {
-    return linkFor(QStringLiteral("Custom4URL"), QStringLiteral("c4"));
+    return linkFor({.key = QStringLiteral("Custom4URL"), .code = QStringLiteral("c4")});
 }
 QString IMHostInfo::custom5URL()
 {
-    return linkFor(QStringLiteral("Custom5URL"), QStringLiteral("c5"));
+    return linkFor({.key = QStringLiteral("Custom5URL"), .code = QStringLiteral("c5")});
 }
 QString IMHostInfo::jumpRVLInstallURL()
 {
-    return linkFor(QStringLiteral("JumpAfterInstallURL"), QStringLiteral("i"));
+    return linkFor({.key = QStringLiteral("JumpAfterInstallURL"), .code = QStringLiteral("i")});
 }
 QString IMHostInfo::jumpRVLUpdateURL()
 {
-    return linkFor(QStringLiteral("CheckUpdateURL"), QStringLiteral("o"));
+    return linkFor({.key = QStringLiteral("CheckUpdateURL"), .code = QStringLiteral("o")});
 }
 
 QString IMHostInfo::surveyURL()

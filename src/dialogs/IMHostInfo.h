@@ -62,9 +62,15 @@ private:
     static const platform::Bundle& bundle();
     // The readable picture file of the bundle named `name`, or "".
     static QString iconFile(const QString& name);
-    // The configured link of `key` when not empty, else the redirect base with "&m=" `code`
-    // when there is one, else "".
-    static QString linkFor(const QString& key, const QString& code);
+    // One of the product's web links: the key of its configured address and the code that
+    // names it on the redirect page.
+    struct WebLink {
+        QString key;
+        QString code;
+    };
+    // The configured address of the link's key when not empty, else the redirect base with
+    // "&m=" and the link's code when there is one, else "".
+    static QString linkFor(const WebLink& link);
 };
 
 // The redirect link base "http://www.<maker>.com/go.php?pid=<PID>&vid=<CFBundleVersion>",

@@ -164,9 +164,18 @@ void ImportProgressWndController::endLoad(const ImportEnded& end)
     const QString support = platform::LocalizedString(
         QStringLiteral("For more information, please click here to contact our support team."));
     if (_modalForWindow)
-        InfoAlertController::runAlertSheet(message, {}, details, toggle, ok, {}, support, _modalForWindow);
+        InfoAlertController::runAlertSheet({.message = message,
+                                            .details = details,
+                                            .detailsButton = toggle,
+                                            .defaultButton = ok,
+                                            .supportLink = support},
+                                           _modalForWindow);
     else
-        InfoAlertController::runAlertPanel(message, {}, details, toggle, ok, {}, support);
+        InfoAlertController::runAlertPanel({.message = message,
+                                            .details = details,
+                                            .detailsButton = toggle,
+                                            .defaultButton = ok,
+                                            .supportLink = support});
 }
 
 QString ImportProgressWndController::loadFailedMessage(int failed)

@@ -158,10 +158,7 @@ InfoAlertController* InfoAlertController::alertForRequest()
     return shared->isVisible() ? new InfoAlertController : shared;
 }
 
-int InfoAlertController::runAlertPanel(const QString& message, const QString& informativeText,
-                                       const QString& detailInfoText, const QString& detailButtonTitle,
-                                       const QString& defaultButtonTitle, const QString& alternateButtonTitle,
-                                       const QString& supportButtonTitle)
+int InfoAlertController::runAlertPanel(const Texts& texts)
 {
     int code = AlternateReturn;
     platform::runOnMainThread(
@@ -169,8 +166,7 @@ int InfoAlertController::runAlertPanel(const QString& message, const QString& in
             InfoAlertController* alert = alertForRequest();
             WindowSheet::releaseSheet(alert);  // it may have been a sheet last time
             alert->setWindowModality(Qt::ApplicationModal);
-            alert->prepare(message, informativeText, detailInfoText, detailButtonTitle, defaultButtonTitle,
-                           alternateButtonTitle, supportButtonTitle);
+            alert->prepare(texts);
             const QRect screen = screenFor(alert)->availableGeometry();
             alert->move(screen.center() - QPoint(alert->width() / 2, alert->height() / 2));
             code = alert->exec();
@@ -181,10 +177,7 @@ int InfoAlertController::runAlertPanel(const QString& message, const QString& in
     return code;
 }
 
-int InfoAlertController::runAlertSheet(const QString& message, const QString& informativeText,
-                                       const QString& detailInfoText, const QString& detailButtonTitle,
-                                       const QString& defaultButtonTitle, const QString& alternateButtonTitle,
-                                       const QString& supportButtonTitle, QWidget* parentWindow)
+int InfoAlertController::runAlertSheet(const Texts& texts, QWidget* parentWindow)
 {
     int code = AlternateReturn;
     platform::runOnMainThread(
@@ -192,8 +185,7 @@ int InfoAlertController::runAlertSheet(const QString& message, const QString& in
             InfoAlertController* alert = alertForRequest();
             if (alert != sharedInstance())
                 alert->setAttribute(Qt::WA_DeleteOnClose);
-            alert->prepare(message, informativeText, detailInfoText, detailButtonTitle, defaultButtonTitle,
-                           alternateButtonTitle, supportButtonTitle);
+            alert->prepare(texts);
             alert->beginSheetForWindow(parentWindow);
             code = alert->returnCode();
         },
@@ -201,13 +193,10 @@ int InfoAlertController::runAlertSheet(const QString& message, const QString& in
     return code;
 }
 
-void InfoAlertController::prepare(const QString& message, const QString& informativeText, const QString& detailInfoText,
-                                  const QString& detailButtonTitle, const QString& defaultButtonTitle,
-                                  const QString& alternateButtonTitle, const QString& supportButtonTitle)
+void InfoAlertController::prepare(const Texts& texts)
 {
     setShowDetails(false);
-    setAlertPanelMessage(message, informativeText, detailInfoText, detailButtonTitle, defaultButtonTitle,
-                         alternateButtonTitle, supportButtonTitle);
+    setAlertPanelMessage(texts);
     _btnFirst->setFocus();
 }
 
@@ -216,26 +205,23 @@ void InfoAlertController::beginSheetForWindow(QWidget* parentWindow)
     WindowSheet::beginSheet(this, parentWindow);
 }
 
-void InfoAlertController::setAlertPanelMessage(const QString& message, const QString& informativeText,
-                                               const QString& detailInfoText, const QString& detailButtonTitle,
-                                               const QString& defaultButtonTitle, const QString& alternateButtonTitle,
-                                               const QString& supportButtonTitle)
+void InfoAlertController::setAlertPanelMessage(const Texts& texts)
 {
-    _txtMessage->setText(message);
+    _txtMessage->setText(texts.message);
     layoutByMsg();
-    _txtInformative->setText(informativeText);
-    _txtShowDetails->setText(detailButtonTitle);
-    _textvDetails->setPlainText(detailInfoText);
-    setOffersDetails(!detailInfoText.isEmpty());
-    fillButton(_btnFirst, defaultButtonTitle);
-    fillButton(_btnSecond, alternateButtonTitle);
+    _txtInformative->setText(texts.informative);
+    _txtShowDetails->setText(texts.detailsButton);
+    _textvDetails->setPlainText(texts.details);
+    setOffersDetails(!texts.details.isEmpty());
+    fillButton(_btnFirst, texts.defaultButton);
+    fillButton(_btnSecond, texts.alternateButton);
     // A link shows only where it leads somewhere: the product's support page when one is
     // configured (IMHostInfo::supportURL).
     const QString supportPage = IMHostInfo::supportURL();
-    const bool linkShown = !supportButtonTitle.isEmpty() && !supportPage.isEmpty();
+    const bool linkShown = !texts.supportLink.isEmpty() && !supportPage.isEmpty();
     if (linkShown) {
         _urlSupportLink->setUrl(QUrl(supportPage));
-        _urlSupportLink->setStringValue(supportButtonTitle);
+        _urlSupportLink->setStringValue(texts.supportLink);
         QFont linkFont = font();
         linkFont.setBold(true);
         linkFont.setUnderline(true);

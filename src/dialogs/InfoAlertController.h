@@ -30,6 +30,19 @@ public:
     // The answers of the two buttons.
     enum ReturnCode { AlternateReturn = 0, DefaultReturn = 1 };
 
+    // What the alert says: the message, the smaller informative text, the details and the
+    // title of the toggle that shows them, the two buttons' titles and the support link's
+    // text. An empty text leaves its part out.
+    struct Texts {
+        QString message{};
+        QString informative{};
+        QString details{};
+        QString detailsButton{};
+        QString defaultButton{};
+        QString alternateButton{};
+        QString supportLink{};
+    };
+
     explicit InfoAlertController(QWidget* parent = nullptr);
 
     // The shared alert, made on first use on the main thread (a caller on another thread
@@ -39,23 +52,16 @@ public:
     // Centres the alert, collapses its details, fills it, runs it modally for the whole
     // program and answers the code of the button pressed. From a thread other than the main
     // thread the caller waits until the user has answered.
-    static int runAlertPanel(const QString& message, const QString& informativeText, const QString& detailInfoText,
-                             const QString& detailButtonTitle, const QString& defaultButtonTitle,
-                             const QString& alternateButtonTitle, const QString& supportButtonTitle);
+    static int runAlertPanel(const Texts& texts);
     // The same as a sheet on the window of `parentWindow`; returns once the sheet is up, with
     // the code of the alert's previous answer (callers that need the answer use the panel).
-    static int runAlertSheet(const QString& message, const QString& informativeText, const QString& detailInfoText,
-                             const QString& detailButtonTitle, const QString& defaultButtonTitle,
-                             const QString& alternateButtonTitle, const QString& supportButtonTitle,
-                             QWidget* parentWindow);
+    static int runAlertSheet(const Texts& texts, QWidget* parentWindow);
 
     // Fills every text and button; empty button titles hide their buttons, and without a
     // details text the details toggle is hidden and its row taken out of the window. The support text
     // shows as a link to the product's support page; without a text, or without a configured
     // support page, there is no link.
-    void setAlertPanelMessage(const QString& message, const QString& informativeText, const QString& detailInfoText,
-                              const QString& detailButtonTitle, const QString& defaultButtonTitle,
-                              const QString& alternateButtonTitle, const QString& supportButtonTitle);
+    void setAlertPanelMessage(const Texts& texts);
     // Fits the window to the message: it grows (or shrinks) by the difference between the
     // height the message needs and its field's height, keeping its top edge; what lies below
     // the message keeps its distance to the bottom. The field never makes the window taller
@@ -104,9 +110,7 @@ private:
     // The alert that serves a request made now (main thread): the shared one, or a window of
     // its own while the shared one is on screen.
     static InfoAlertController* alertForRequest();
-    void prepare(const QString& message, const QString& informativeText, const QString& detailInfoText,
-                 const QString& detailButtonTitle, const QString& defaultButtonTitle,
-                 const QString& alternateButtonTitle, const QString& supportButtonTitle);
+    void prepare(const Texts& texts);
     void buildWidgets();
     // Places every widget for the window's current height: the message and what follows it
     // from the top, the support link and the buttons from the bottom.

@@ -32,24 +32,24 @@ QString OpenPanel::startingFolder(const QString& folder)
     return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
 }
 
-void OpenPanel::prepare(const QString& folder, const QString& file, const QStringList& types)
+void OpenPanel::prepare(const platform::PanelStart& start, const QStringList& types)
 {
     setTypes(types);
-    setDirectory(startingFolder(folder));
-    if (!file.isEmpty())
-        selectFile(file);
+    setDirectory(startingFolder(start.folder));
+    if (!start.selected.isEmpty())
+        selectFile(start.selected);
 }
 
-int OpenPanel::runModalForDirectory(const QString& folder, const QString& file, const QStringList& types)
+int OpenPanel::runModalForDirectory(const platform::PanelStart& start, const QStringList& types)
 {
-    prepare(folder, file, types);
+    prepare(start, types);
     return exec();
 }
 
-void OpenPanel::beginSheetForDirectory(const QString& folder, const QString& file, const QStringList& types,
-                                       QWidget* window, std::function<void(OpenPanel&, int)> didEnd)
+void OpenPanel::beginSheetForDirectory(const platform::PanelStart& start, const QStringList& types, QWidget* window,
+                                       std::function<void(OpenPanel&, int)> didEnd)
 {
-    prepare(folder, file, types);
+    prepare(start, types);
     connect(
         this, &QDialog::finished, this,
         [this, didEnd = std::move(didEnd)](int result) {

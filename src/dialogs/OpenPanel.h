@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/PanelStart.h"
+
 #include <QFileDialog>
 #include <QStringList>
 
@@ -28,13 +30,13 @@ public:
     // A panel choosing one existing file, owned by the caller.
     explicit OpenPanel(QWidget* parent = nullptr);
 
-    // Shows the panel modally in `folder` (the home folder when that is not an existing
-    // folder) with `file` selected; non-empty `types` become its file types (the first chosen).
-    // QDialog::Accepted when the user opened a file.
-    int runModalForDirectory(const QString& folder, const QString& file, const QStringList& types);
+    // Shows the panel modally in the start's folder (the home folder when that is not an
+    // existing folder) with its entry selected; non-empty `types` become its file types (the
+    // first chosen). QDialog::Accepted when the user opened a file.
+    int runModalForDirectory(const platform::PanelStart& start, const QStringList& types);
     // The same as a sheet over `window` (modal to that window only, WindowSheet); `didEnd` gets
     // the panel and the result when it closes.
-    void beginSheetForDirectory(const QString& folder, const QString& file, const QStringList& types, QWidget* window,
+    void beginSheetForDirectory(const platform::PanelStart& start, const QStringList& types, QWidget* window,
                                 std::function<void(OpenPanel&, int)> didEnd);
     // `folder` when it is an existing folder, else the home folder.
     static QString startingFolder(const QString& folder);
@@ -57,7 +59,7 @@ public:
     void accept() override;
 
 private:
-    void prepare(const QString& folder, const QString& file, const QStringList& types);
+    void prepare(const platform::PanelStart& start, const QStringList& types);
     // The title of the chosen file type; empty without titles.
     QString chosenTitle() const;
     // Another file type was chosen in Qt's dialog: Open is disabled when the selection is a

@@ -151,7 +151,8 @@ void BurnMoreDiscWndController::refuseDisc(const QString& alertKey)
 {
     if (!isVisible())
         return;
-    platform::DialogService::current().showAlert(platform::LocalizedString(alertKey), QString(), localized("OK", "OK"));
+    platform::DialogService::current().showAlert(
+        {.message = platform::LocalizedString(alertKey), .button = localized("OK", "OK")});
     ejectMedia();
 }
 

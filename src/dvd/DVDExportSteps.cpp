@@ -446,7 +446,8 @@ void DVDExportSteps::burnDVDDidFailed(const BurnFailure& failure)
     _burning = false;
     qInfo().noquote() << "burnDidFailed,status:" << failure.title << failure.tip;
     InfoAlertController alert(_window);
-    alert.setAlertPanelMessage(failure.title, failure.tip, {}, {}, localized("OK", "OK"), {}, {});
+    alert.setAlertPanelMessage(
+        {.message = failure.title, .informative = failure.tip, .defaultButton = localized("OK", "OK")});
     ExportModalRunner::current().runModal(alert);
     _pipeline->stepProgress().addTask(localized("BurningDVDTaskMsg", "Burning DVD is "), false);
     dvdExportFinished();

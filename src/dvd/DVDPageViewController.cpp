@@ -1055,7 +1055,7 @@ void DVDPageViewController::finishEdit()
 
 void DVDPageViewController::showAlert(const QString& title)
 {
-    platform::DialogService::current().showAlert(title, QString(), localized("OK", "OK"));
+    platform::DialogService::current().showAlert({.message = title, .button = localized("OK", "OK")});
 }
 
 // ---------------------------------------------------------------------------------------------

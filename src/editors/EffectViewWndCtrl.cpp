@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editors/EffectViewWndCtrl.h"
 
+#include "editors/EditTextButton.h"
 #include "editors/EffectParamView.h"
 #include "editors/FilterEditView.h"
 #include "model/clips/EffectClip.h"
@@ -37,12 +38,13 @@ constexpr int kHeight = kButtonsTop + kButtonHeight + 15;
 // Without parameters the message sits this far above the window's bottom.
 constexpr int kMessageBottom = 50;
 
-ImageButton* textButton(QWidget* parent, const QString& title, const QString& normal, const QString& down)
+ImageButton* textButton(QWidget* parent, const QString& title, EditButtonLook look)
 {
     auto* button = new ImageButton(parent);
     SlicesManager& slices = SlicesManager::defaultManager();
-    button->setImage(slices.sliceNamed(normal, QStringLiteral("EditImage")));
-    button->setAlternateImage(slices.sliceNamed(down, QStringLiteral("EditImage")));
+    button->setImage(slices.sliceNamed(editButtonSlice(look) + QStringLiteral("_normal"), QStringLiteral("EditImage")));
+    button->setAlternateImage(
+        slices.sliceNamed(editButtonSlice(look) + QStringLiteral("_down"), QStringLiteral("EditImage")));
     button->setTitle(platform::LocalizedString(title));
     QFont font = button->font();
     font.setPixelSize(13);
@@ -97,11 +99,9 @@ void EffectViewWndCtrl::buildWindow()
     _filterEditView->setAutoFillBackground(false);
     _lineBelow = new MySeparatorLine(this);
     _lineBelow->setGeometry(kLineBelow);
-    _btnReset = textButton(this, QStringLiteral("Reset"), QStringLiteral("mediaEdit_restBtn_normal"),
-                           QStringLiteral("mediaEdit_restBtn_down"));
+    _btnReset = textButton(this, QStringLiteral("Reset"), EditButtonLook::Reset);
     _btnReset->move(kMargin, kButtonsTop);
-    _btnReturn = textButton(this, QStringLiteral("Return"), QStringLiteral("mediaEdit_returnBtn_normal"),
-                            QStringLiteral("mediaEdit_returnBtn_down"));
+    _btnReturn = textButton(this, QStringLiteral("Return"), EditButtonLook::Return);
     _btnReturn->move(kWidth - kMargin - _btnReturn->width(), kButtonsTop);
     connect(_btnReset, &QAbstractButton::clicked, this, &EffectViewWndCtrl::resetAction);
     connect(_btnReturn, &QAbstractButton::clicked, this, &EffectViewWndCtrl::returnAction);

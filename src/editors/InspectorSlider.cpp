@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
-InspectorSlider::InspectorSlider(double minimum, double maximum, int stepsPerUnit, QWidget* parent)
-    : TQCustomSliderCell(parent), _minimum(minimum), _maximum(maximum), _value(minimum),
+InspectorSlider::InspectorSlider(Bounds bounds, int stepsPerUnit, QWidget* parent)
+    : TQCustomSliderCell(parent), _minimum(bounds.minimum), _maximum(bounds.maximum), _value(bounds.minimum),
       _stepsPerUnit(std::max(1, stepsPerUnit))
 {
-    setRange(minimum, maximum);
+    setRange(bounds.minimum, bounds.maximum);
     connect(this, &QSlider::valueChanged, this, [this](int position) {
         _value = std::clamp(double(position) / _stepsPerUnit, _minimum, _maximum);
         emit valueChangedByUser();

@@ -11,7 +11,13 @@
 class InspectorSlider : public TQCustomSliderCell {
     Q_OBJECT
 public:
-    InspectorSlider(double minimum, double maximum, int stepsPerUnit, QWidget* parent = nullptr);
+    // The smallest and the largest value the slider holds.
+    struct Bounds {
+        double minimum;
+        double maximum;
+    };
+
+    InspectorSlider(Bounds bounds, int stepsPerUnit, QWidget* parent = nullptr);
 
     double minValue() const { return _minimum; }
     double maxValue() const { return _maximum; }

@@ -2,6 +2,7 @@
 #include "editors/MedieEditWndCtrl.h"
 
 #include "editors/DurationFields.h"
+#include "editors/EditTextButton.h"
 #include "editors/InspectorSlider.h"
 #include "editors/RotationRow.h"
 #include "engine/program/ClipSettings.h"
@@ -43,7 +44,6 @@ namespace Settings = engine::ClipSettings;
 const QString kEditImage = QStringLiteral("EditImage");
 const QString kMainform = QStringLiteral("mainform");
 constexpr int kPageButtonsHeight = 25;
-constexpr int kButtonWidth = 71;
 constexpr int kPageMargin = 14;
 constexpr int kScrollerWidth = 15;
 
@@ -70,25 +70,6 @@ bool isSoundType(ClipType type)
 double midpoint(const InspectorSlider& slider)
 {
     return double(int((slider.minValue() + slider.maxValue()) * 0.5));
-}
-
-// "EditViewTextColor" as an opaque grey; white without the setting.
-QColor editTextColour()
-{
-    bool isNumber = false;
-    const double grey = g_dicAppSetting.value(QStringLiteral("EditViewTextColor")).toDouble(&isNumber);
-    return isNumber ? QColor::fromRgbF(grey, grey, grey) : QColor(Qt::white);
-}
-
-MyCustomButton* textButton(const QString& title, const QString& slice, QWidget* parent)
-{
-    auto* button = new MyCustomButton(parent);
-    button->setSliceName(slice + QStringLiteral("_normal"), kEditImage);
-    button->setAlternateImageName(slice + QStringLiteral("_down"), kEditImage);
-    button->setTitle(platform::LocalizedString(title));
-    button->setTextColor(editTextColour());
-    button->setFixedSize(kButtonWidth, kPageButtonsHeight);
-    return button;
 }
 
 }  // namespace
@@ -192,8 +173,8 @@ QWidget* MedieEditWndCtrl::buildTab(int index, const QList<QWidget*>& rows)
         layout->addWidget(row);
     layout->addStretch();
     auto* bar = new QHBoxLayout;
-    _resetButtons[index] = textButton(QStringLiteral("Reset"), QStringLiteral("mediaEdit_restBtn"), tab);
-    _doneButtons[index] = textButton(QStringLiteral("Done"), QStringLiteral("mediaEdit_returnBtn"), tab);
+    _resetButtons[index] = makeEditTextButton(QStringLiteral("Reset"), EditButtonLook::Reset, tab);
+    _doneButtons[index] = makeEditTextButton(QStringLiteral("Done"), EditButtonLook::Return, tab);
     bar->addWidget(_resetButtons[index]);
     bar->addStretch();
     bar->addWidget(_doneButtons[index]);
@@ -204,20 +185,19 @@ QWidget* MedieEditWndCtrl::buildTab(int index, const QList<QWidget*>& rows)
     return tab;
 }
 
-void MedieEditWndCtrl::connectRow(AdjustRow* row, void (MedieEditWndCtrl::*change)(), void (MedieEditWndCtrl::*dec)(),
-                                  void (MedieEditWndCtrl::*inc)())
+void MedieEditWndCtrl::connectRow(AdjustRow* row, const RowActions& actions)
 {
-    connect(row->slider(), &InspectorSlider::valueChangedByUser, this, change);
+    connect(row->slider(), &InspectorSlider::valueChangedByUser, this, actions.change);
     if (row->increaseButton()) {
-        connect(row->decreaseButton(), &QAbstractButton::clicked, this, dec);
-        connect(row->increaseButton(), &QAbstractButton::clicked, this, inc);
+        connect(row->decreaseButton(), &QAbstractButton::clicked, this, actions.decrease);
+        connect(row->increaseButton(), &QAbstractButton::clicked, this, actions.increase);
     }
 }
 
 AdjustRow* MedieEditWndCtrl::colourRowFor(Colour colour, const QString& set)
 {
     const ColourInfo& info = kColours[colour];
-    auto* slider = new InspectorSlider(info.minimum, info.maximum, 1);
+    auto* slider = new InspectorSlider({double(info.minimum), double(info.maximum)}, 1);
     slider->setDoubleValue(midpoint(*slider));
     const QString slices = QString::fromLatin1(info.slices);
     auto* row = new AdjustRow(QString::fromLatin1(info.title), slider, AdjustRow::ReadOut::Integer,
@@ -232,32 +212,36 @@ AdjustRow* MedieEditWndCtrl::colourRowFor(Colour colour, const QString& set)
 AdjustRow* MedieEditWndCtrl::speedRowFor(const QString& set)
 {
     auto* row =
-        new AdjustRow(QStringLiteral("Speed"), new InspectorSlider(Settings::kMinSpeed, Settings::kMaxSpeed, 10),
+        new AdjustRow(QStringLiteral("Speed"), new InspectorSlider({Settings::kMinSpeed, Settings::kMaxSpeed}, 10),
                       AdjustRow::ReadOut::OneDecimal,
                       {QStringLiteral("mediaEdit_speed_dec"), QStringLiteral("mediaEdit_speed_inc"), set});
     row->slider()->setDoubleValue(1.0);
-    connectRow(row, &MedieEditWndCtrl::speedChangeAction, &MedieEditWndCtrl::decSpeed, &MedieEditWndCtrl::incSpeed);
+    connectRow(row, {.change = &MedieEditWndCtrl::speedChangeAction,
+                     .decrease = &MedieEditWndCtrl::decSpeed,
+                     .increase = &MedieEditWndCtrl::incSpeed});
     return row;
 }
 
 void MedieEditWndCtrl::buildSoundRows(const QString& set)
 {
     _volumeRow =
-        new AdjustRow(QStringLiteral("Volume"), new InspectorSlider(Settings::kMinVolume, Settings::kMaxVolume, 1),
+        new AdjustRow(QStringLiteral("Volume"), new InspectorSlider({Settings::kMinVolume, Settings::kMaxVolume}, 1),
                       AdjustRow::ReadOut::Integer,
                       {QStringLiteral("mediaEdit_volume_dec"), QStringLiteral("mediaEdit_volume_inc"), set});
-    connectRow(_volumeRow, &MedieEditWndCtrl::volumnChangeAction, &MedieEditWndCtrl::decVomume,
-               &MedieEditWndCtrl::incVolume);
+    connectRow(_volumeRow, {.change = &MedieEditWndCtrl::volumnChangeAction,
+                            .decrease = &MedieEditWndCtrl::decVomume,
+                            .increase = &MedieEditWndCtrl::incVolume});
     const QString fadeInPicture = QStringLiteral("mediaEdit_pitch&fadeIn");
-    _fadeInRow = new AdjustRow(QStringLiteral("Fade In"), new InspectorSlider(0, 0, 10), AdjustRow::ReadOut::Seconds,
+    _fadeInRow = new AdjustRow(QStringLiteral("Fade In"), new InspectorSlider({0, 0}, 10), AdjustRow::ReadOut::Seconds,
                                {fadeInPicture, {}, kEditImage});
-    connectRow(_fadeInRow, &MedieEditWndCtrl::fadeInChangeAction, nullptr, nullptr);
-    _fadeOutRow = new AdjustRow(QStringLiteral("Fade Out"), new InspectorSlider(0, 0, 10), AdjustRow::ReadOut::Seconds,
-                                {QStringLiteral("mediaEdit_fadeOut"), {}, kEditImage});
-    connectRow(_fadeOutRow, &MedieEditWndCtrl::fadeOutChangeAction, nullptr, nullptr);
-    _pitchRow = new AdjustRow(QStringLiteral("Pitch"), new InspectorSlider(Settings::kMinPitch, Settings::kMaxPitch, 1),
-                              AdjustRow::ReadOut::Integer, {fadeInPicture, {}, kEditImage});
-    connectRow(_pitchRow, &MedieEditWndCtrl::pitchChangeAction, nullptr, nullptr);
+    connectRow(_fadeInRow, {.change = &MedieEditWndCtrl::fadeInChangeAction});
+    _fadeOutRow = new AdjustRow(QStringLiteral("Fade Out"), new InspectorSlider({0, 0}, 10),
+                                AdjustRow::ReadOut::Seconds, {QStringLiteral("mediaEdit_fadeOut"), {}, kEditImage});
+    connectRow(_fadeOutRow, {.change = &MedieEditWndCtrl::fadeOutChangeAction});
+    _pitchRow =
+        new AdjustRow(QStringLiteral("Pitch"), new InspectorSlider({Settings::kMinPitch, Settings::kMaxPitch}, 1),
+                      AdjustRow::ReadOut::Integer, {fadeInPicture, {}, kEditImage});
+    connectRow(_pitchRow, {.change = &MedieEditWndCtrl::pitchChangeAction});
     _pitchRow->slider()->setDoubleValue(0);
 }
 

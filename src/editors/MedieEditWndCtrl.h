@@ -178,8 +178,13 @@ private:
     QWidget* buildMotionList();
     void buildSoundRows(const QString& set);
     void placePage(QWidget* page);
-    void connectRow(AdjustRow* row, void (MedieEditWndCtrl::*change)(), void (MedieEditWndCtrl::*dec)(),
-                    void (MedieEditWndCtrl::*inc)());
+    // What a row's slider and its − and + buttons do; a row without buttons has no step actions.
+    struct RowActions {
+        void (MedieEditWndCtrl::*change)();
+        void (MedieEditWndCtrl::*decrease)() = nullptr;
+        void (MedieEditWndCtrl::*increase)() = nullptr;
+    };
+    void connectRow(AdjustRow* row, const RowActions& actions);
 
     // Set-up of each page.
     void initVideoInspectorViewState();

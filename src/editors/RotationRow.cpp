@@ -13,14 +13,21 @@ namespace {
 
 constexpr int kButtonSize = 26;
 
-ImageButton* rotationButton(const QString& slice, const QString& toolTip, QWidget* parent)
+// A button of the row: the slice its pictures start with ("_normal", "_selected") and the key
+// of its tool tip.
+struct RotationButton {
+    QString slice;
+    QString toolTip;
+};
+
+ImageButton* rotationButton(const RotationButton& look, QWidget* parent)
 {
     SlicesManager& slices = SlicesManager::defaultManager();
     const QString set = QStringLiteral("EditImage");
     auto* button = new ImageButton(parent);
-    button->setImage(slices.sliceNamed(slice + QStringLiteral("_normal"), set));
-    button->setAlternateImage(slices.sliceNamed(slice + QStringLiteral("_selected"), set));
-    button->setToolTip(platform::LocalizedString(toolTip));
+    button->setImage(slices.sliceNamed(look.slice + QStringLiteral("_normal"), set));
+    button->setAlternateImage(slices.sliceNamed(look.slice + QStringLiteral("_selected"), set));
+    button->setToolTip(platform::LocalizedString(look.toolTip));
     button->setFixedSize(kButtonSize, kButtonSize);
     button->setFocusPolicy(Qt::NoFocus);
     return button;
@@ -29,10 +36,15 @@ ImageButton* rotationButton(const QString& slice, const QString& toolTip, QWidge
 }  // namespace
 
 RotationRow::RotationRow(QWidget* parent)
-    : QWidget(parent), _back90(rotationButton(QStringLiteral("mediaEdit_bckward90Btn"), QStringLiteral("-90°"), this)),
-      _forward90(rotationButton(QStringLiteral("mediaEdit_forward90Btn"), QStringLiteral("+90°"), this)),
-      _opposite(rotationButton(QStringLiteral("mediaEdit_oppositeBtn"), QStringLiteral("Horizontal Flip"), this)),
-      _flip(rotationButton(QStringLiteral("mediaEdit_flipBtn"), QStringLiteral("Vertical Filp"), this))
+    : QWidget(parent),
+      _back90(
+          rotationButton({.slice = QStringLiteral("mediaEdit_bckward90Btn"), .toolTip = QStringLiteral("-90°")}, this)),
+      _forward90(
+          rotationButton({.slice = QStringLiteral("mediaEdit_forward90Btn"), .toolTip = QStringLiteral("+90°")}, this)),
+      _opposite(rotationButton(
+          {.slice = QStringLiteral("mediaEdit_oppositeBtn"), .toolTip = QStringLiteral("Horizontal Flip")}, this)),
+      _flip(rotationButton({.slice = QStringLiteral("mediaEdit_flipBtn"), .toolTip = QStringLiteral("Vertical Filp")},
+                           this))
 {
     setFixedHeight(AdjustRow::kHeight);
     auto* title = new QLabel(platform::LocalizedString(QStringLiteral("Rotate")), this);

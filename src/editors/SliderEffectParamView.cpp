@@ -21,7 +21,7 @@ SliderEffectParamView::SliderEffectParamView(const QRect& frame, QWidget* parent
     : EffectParamView(frame, parent), _format(format)
 {
     infoLabel()->setGeometry(fromBottom(0, base() + 2, kNameWidth, _format.labelHeight));
-    _editSlider = new InspectorSlider(0, 1, _format.wholeNumbers ? 1 : kFractionStepsPerUnit, this);
+    _editSlider = new InspectorSlider({0, 1}, _format.wholeNumbers ? 1 : kFractionStepsPerUnit, this);
     _editSlider->setFocusPolicy(Qt::NoFocus);
     _valLabel = makeLabel(QRect(), Qt::AlignLeft | Qt::AlignVCenter);
     placeControls();

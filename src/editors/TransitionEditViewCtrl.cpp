@@ -2,9 +2,9 @@
 #include "editors/TransitionEditViewCtrl.h"
 
 #include "editors/DurationFields.h"
+#include "editors/EditTextButton.h"
 #include "library/ResourceListView.h"
 #include "model/clips/VideoClip.h"
-#include "model/core/GlobalData.h"
 #include "model/project/ChangeNotifications.h"
 #include "model/project/CommonTimeline.h"
 #include "model/project/CommonTrack.h"
@@ -33,17 +33,6 @@ constexpr int kScrollerWidth = 15;
 // Above the transition.
 constexpr int kEdgeAbove = 3;
 
-MyCustomButton* textButton(const QString& title, const QString& slice, const QColor& text, QWidget* parent)
-{
-    auto* button = new MyCustomButton(parent);
-    button->setSliceName(slice + QStringLiteral("_normal"), kEditImage);
-    button->setAlternateImageName(slice + QStringLiteral("_down"), kEditImage);
-    button->setTitle(platform::LocalizedString(title));
-    button->setTextColor(text);
-    button->setFixedSize(71, 25);
-    return button;
-}
-
 }  // namespace
 
 TransitionEditViewCtrl::TransitionEditViewCtrl(QWidget* mainWindow)
@@ -51,11 +40,9 @@ TransitionEditViewCtrl::TransitionEditViewCtrl(QWidget* mainWindow)
       _durationEditView(new DurationFields(this)),
       _btnCheck(new QCheckBox(platform::LocalizedString(QStringLiteral("Apply duration to all")), this))
 {
-    bool isNumber = false;
-    const double grey = g_dicAppSetting.value(QStringLiteral("EditViewTextColor")).toDouble(&isNumber);
-    const QColor text = isNumber ? QColor::fromRgbF(grey, grey, grey) : QColor(Qt::white);
-    _btnRandom = textButton(QStringLiteral("Random"), QStringLiteral("mediaEdit_restBtn"), text, this);
-    _btnDone = textButton(QStringLiteral("Done"), QStringLiteral("mediaEdit_returnBtn"), text, this);
+    const QColor text = editTextColour();
+    _btnRandom = makeEditTextButton(QStringLiteral("Random"), EditButtonLook::Reset, this);
+    _btnDone = makeEditTextButton(QStringLiteral("Done"), EditButtonLook::Return, this);
 
     auto* area = new QScrollArea(this);
     area->setFrameShape(QFrame::NoFrame);

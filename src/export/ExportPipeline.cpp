@@ -260,14 +260,16 @@ bool ExportPipeline::checkUploadLimits()
 void ExportPipeline::showAlert(const ExportResultAlert& message)
 {
     InfoAlertController alert(_host.exportWindow());
-    alert.setAlertPanelMessage(message.message, message.informativeText, {}, {}, localized("OK", "OK"), {}, {});
+    alert.setAlertPanelMessage(
+        {.message = message.message, .informative = message.informativeText, .defaultButton = localized("OK", "OK")});
     ExportModalRunner::current().runModal(alert);
 }
 
 bool ExportPipeline::askToGoOn(const QString& message)
 {
     InfoAlertController alert(_host.exportWindow());
-    alert.setAlertPanelMessage(message, {}, {}, {}, localized("OK", "OK"), localized("Cancel", "Cancel"), {});
+    alert.setAlertPanelMessage(
+        {.message = message, .defaultButton = localized("OK", "OK"), .alternateButton = localized("Cancel", "Cancel")});
     return ExportModalRunner::current().runModal(alert) == InfoAlertController::DefaultReturn;
 }
 
@@ -481,10 +483,11 @@ void ExportPipeline::cancelTask(ExportProgressWndController* sender)
         pauseTask(sender);
     qInfo().noquote() << QStringLiteral("cancel task alert begin:%1 clocks").arg(long(std::clock()));
     InfoAlertController alert(_progressWindow);
-    alert.setAlertPanelMessage(localized("Warning:", "Warning:"),
-                               localized("Task is still in progress, are you sure to cancel it?",
-                                         "Task is still in progress, are you sure to cancel it?"),
-                               {}, {}, localized("OK", "OK"), localized("Cancel", "Cancel"), {});
+    alert.setAlertPanelMessage({.message = localized("Warning:", "Warning:"),
+                                .informative = localized("Task is still in progress, are you sure to cancel it?",
+                                                         "Task is still in progress, are you sure to cancel it?"),
+                                .defaultButton = localized("OK", "OK"),
+                                .alternateButton = localized("Cancel", "Cancel")});
     _askingToCancel = true;
     const int answer = ExportModalRunner::current().runModal(alert);
     _askingToCancel = false;

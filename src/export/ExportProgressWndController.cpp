@@ -323,7 +323,10 @@ void ExportProgressWndController::runAlert(const ExportResultAlert& alert)
                                 ? localized("For more information, please click here to contact our support team.",
                                             "For more information, please click here to contact our support team.")
                                 : QString();
-    dialog.setAlertPanelMessage(alert.message, alert.informativeText, {}, {}, localized("OK", "Ok"), {}, support);
+    dialog.setAlertPanelMessage({.message = alert.message,
+                                 .informative = alert.informativeText,
+                                 .defaultButton = localized("OK", "Ok"),
+                                 .supportLink = support});
     ExportModalRunner::current().runModal(dialog);
 }
 

@@ -200,7 +200,9 @@ bool ExportSizeCheck::isHasEnoughSpace(Kind kind, ExportSizePage& page, const QS
                                           QStringLiteral("Not enough space in the hard disk, can not start burning."));
         break;
     }
-    platform::DialogService::current().showAlert(title, lines.join(QLatin1Char('\n')),
-                                                 platform::LocalizedString(QStringLiteral("OK"), QStringLiteral("OK")));
+    platform::DialogService::current().showAlert(
+        {.message = title,
+         .informative = lines.join(QLatin1Char('\n')),
+         .button = platform::LocalizedString(QStringLiteral("OK"), QStringLiteral("OK"))});
     return false;
 }

@@ -584,8 +584,9 @@ void ExportWndController::verfyUserFailed()
     enablePage(true);
     freshCanStartExport();
     InfoAlertController alert(this);
-    alert.setAlertPanelMessage(localized("YoutubeUserNameInvalidMsg", "Please sign in to your YouTube account first."),
-                               {}, {}, {}, localized("OK", "OK"), {}, {});
+    alert.setAlertPanelMessage(
+        {.message = localized("YoutubeUserNameInvalidMsg", "Please sign in to your YouTube account first."),
+         .defaultButton = localized("OK", "OK")});
     ExportModalRunner::current().runModal(alert);
 }
 

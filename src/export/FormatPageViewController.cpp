@@ -784,9 +784,10 @@ void FormatPageViewController::alertInvalidFileName()
     const QString characters =
         _strInvalidCharaterSet.isEmpty() ? OutputFileName::invalidCharacters() : _strInvalidCharaterSet;
     platform::DialogService::current().showAlert(
-        localized("VideoFileNameCotainInvalidCharater", "A file name can not contain any of these characters: %1")
-            .arg(characters),
-        QString(), localized("OK", "OK"));
+        {.message =
+             localized("VideoFileNameCotainInvalidCharater", "A file name can not contain any of these characters: %1")
+                 .arg(characters),
+         .button = localized("OK", "OK")});
 }
 
 void FormatPageViewController::fileNameEdited(const QString& text)

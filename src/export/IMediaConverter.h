@@ -3,13 +3,14 @@
 
 #include "engine/com/ComTypes.h"
 #include "export/FourCC.h"
+#include "player/ComponentFactory.h"
 
 #include <cstdint>
 
 // The converter: encodes a picture stream and a sound stream (given through its IVideoInput
 // and IAudioInput) into one file, on a thread of its own, and reports through a callback.
-inline constexpr GUID CLSID_CMediaConverter = {
-    0x4d1c7a52, 0x63e0, 0x4b8f, {0x9a, 0x27, 0x1e, 0x5b, 0xc4, 0x80, 0x3d, 0x96}};
+inline constexpr ClassId CLSID_CMediaConverter = {
+    {0x4d1c7a52, 0x63e0, 0x4b8f, {0x9a, 0x27, 0x1e, 0x5b, 0xc4, 0x80, 0x3d, 0x96}}};
 inline constexpr GUID IID_IMediaConverter = {
     0x8b2f61d4, 0x0c57, 0x4e13, {0xa6, 0x4e, 0x72, 0xd9, 0x05, 0xbb, 0x18, 0x3a}};
 inline constexpr GUID IID_IConverterSettings = {

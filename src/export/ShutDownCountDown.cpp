@@ -10,10 +10,11 @@
 ShutDownCountDown::ShutDownCountDown(QObject* parent) : QObject(parent), _alert(new InfoAlertController)
 {
     _alert->setAlertPanelMessage(
-        platform::LocalizedString(QStringLiteral("AutoShutDownMsgText"),
-                                  QStringLiteral("Are you sure you want to shut down your computer now?")),
-        informativeText(_length), {}, {}, platform::LocalizedString(QStringLiteral("Shut Down")),
-        platform::LocalizedString(QStringLiteral("Cancel")), {});
+        {.message = platform::LocalizedString(QStringLiteral("AutoShutDownMsgText"),
+                                              QStringLiteral("Are you sure you want to shut down your computer now?")),
+         .informative = informativeText(_length),
+         .defaultButton = platform::LocalizedString(QStringLiteral("Shut Down")),
+         .alternateButton = platform::LocalizedString(QStringLiteral("Cancel"))});
     _timer.setInterval(1000);
     connect(&_timer, &QTimer::timeout, this, &ShutDownCountDown::timerFired);
 }

@@ -417,8 +417,9 @@ void MediaResourceViewDateSource::removeMissingFiles()
         else if (missing.size() == kMissingPathsShown + 1)
             text += QStringLiteral("\n...");
     }
-    platform::DialogService::current().showAlert(localized("OpenDocumentSingleSourceFileNotExistMsg"), text,
-                                                 localized("OK"));
+    platform::DialogService::current().showAlert({.message = localized("OpenDocumentSingleSourceFileNotExistMsg"),
+                                                  .informative = text,
+                                                  .button = localized("OK")});
     CommonTimeline::defaultCommonTimeline().deleteResourcesFromResourceManager(missing, true);
     reloadData();
     _ownerView->resourceViewBrowserLossFocus();
@@ -496,7 +497,7 @@ void MediaResourceViewDateSource::addSourceFiles()
     OpenPanel* panel = OpenPanel::openPanel(_mediaResourceView);
     panel->setFileMode(QFileDialog::ExistingFiles);
     panel->setLabelText(QFileDialog::Accept, localized("Load"));
-    panel->beginSheetForDirectory(defaults().objectForKey(DefaultOpenVideoPathKey).toString(), QString(), {},
+    panel->beginSheetForDirectory({.folder = defaults().objectForKey(DefaultOpenVideoPathKey).toString()}, {},
                                   _mediaResourceView->window(), [this](OpenPanel& chosen, int result) {
                                       const QStringList files = chosen.selectedFiles();
                                       if (result != QDialog::Accepted || files.isEmpty())

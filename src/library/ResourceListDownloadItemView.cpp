@@ -61,12 +61,12 @@ void ResourceListDownloadItemView::cancelDownloadingWithError(const QString& err
 {
     if (!error.isEmpty())
         platform::DialogService::current().showAlert(
-            QString(),
-            platform::LocalizedString(
-                diskFull
-                    ? QStringLiteral("DownloadDiskFull")
-                    : QStringLiteral("Download failed.Please check your Internet connection and try again later.")),
-            platform::LocalizedString(QStringLiteral("OK")));
+            {.message = QString(),
+             .informative = platform::LocalizedString(
+                 diskFull
+                     ? QStringLiteral("DownloadDiskFull")
+                     : QStringLiteral("Download failed.Please check your Internet connection and try again later.")),
+             .button = platform::LocalizedString(QStringLiteral("OK"))});
     _emStatus = Idle;
     _progress = 0;
     update();

@@ -64,10 +64,8 @@ void CaptionEditView::mouseMoveEvent(QMouseEvent* event)
     if (!_pressed || !_enbleMoveText || !(event->buttons() & Qt::LeftButton) || !parentWidget())
         return;
     const QPointF delta = event->globalPosition() - _mousePoint;
-    const QSize room = parentWidget()->size();
-    const QPoint next(followedAxis(_oldMouseRect.x() + qRound(delta.x()), x(), width(), room.width()),
-                      followedAxis(_oldMouseRect.y() + qRound(delta.y()), y(), height(), room.height()));
-    move(next);
+    const QPoint candidate = _oldMouseRect.topLeft() + QPoint(qRound(delta.x()), qRound(delta.y()));
+    move(followedOrigin(candidate, geometry(), parentWidget()->size()));
     if (_delegate)
         _delegate->changeCaptionEditViewPosition(this);
 }
@@ -81,8 +79,10 @@ void CaptionEditView::mouseReleaseEvent(QMouseEvent* event)
 
 // Both limits are strict, and symmetric in the two directions of an axis, so the same test
 // holds for y measured from the top as from the bottom.
-int CaptionEditView::followedAxis(int candidate, int current, int extent, int room)
+QPoint CaptionEditView::followedOrigin(QPoint candidate, const QRect& frame, QSize room)
 {
-    const double half = extent / 2.0;
-    return (-half < candidate && candidate < room - half) ? candidate : current;
+    const QPointF half(frame.width() / 2.0, frame.height() / 2.0);
+    const bool followsX = -half.x() < candidate.x() && candidate.x() < room.width() - half.x();
+    const bool followsY = -half.y() < candidate.y() && candidate.y() < room.height() - half.y();
+    return {followsX ? candidate.x() : frame.x(), followsY ? candidate.y() : frame.y()};
 }

@@ -36,9 +36,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    // The next origin of one axis: `candidate` when it keeps the overlay's centre strictly
-    // inside 0..`room`, else `current`.
-    static int followedAxis(int candidate, int current, int extent, int room);
+    // The next origin of the overlay now at `frame`: on each axis the `candidate`'s when it
+    // keeps the overlay's centre strictly inside `room`, else the current one.
+    static QPoint followedOrigin(QPoint candidate, const QRect& frame, QSize room);
 
     CaptionEditViewDelegate* _delegate = nullptr;
     QImage _captionImage;

@@ -100,12 +100,11 @@ CaptionEditorWindowController* CaptionEditorWindowController::create(const std::
         WriteLog(QStringLiteral("The title editor opens only on a title clip with the preview's picture"));
         return nullptr;
     }
-    return new CaptionEditorWindowController(std::move(title), playerView, parent);
+    return new CaptionEditorWindowController({.clip = std::move(title), .playerView = playerView}, parent);
 }
 
-CaptionEditorWindowController::CaptionEditorWindowController(std::shared_ptr<TitleClip> clip, QWidget* playerView,
-                                                             QWidget* parent)
-    : QWidget(parent, Qt::Tool), _captionClip(std::move(clip)), _playerView(playerView)
+CaptionEditorWindowController::CaptionEditorWindowController(EditedTitle title, QWidget* parent)
+    : QWidget(parent, Qt::Tool), _captionClip(std::move(title.clip)), _playerView(title.playerView)
 {
     // A tool window of the main window: it stays above it while the user picks lines on the
     // main preview. Escape closes it as Done does.

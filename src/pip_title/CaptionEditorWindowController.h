@@ -88,7 +88,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    CaptionEditorWindowController(std::shared_ptr<TitleClip> clip, QWidget* playerView, QWidget* parent);
+    // The title clip edited and the preview picture its overlays lie on.
+    struct EditedTitle {
+        std::shared_ptr<TitleClip> clip;
+        QWidget* playerView;
+    };
+    CaptionEditorWindowController(EditedTitle title, QWidget* parent);
 
     void buildControls();
     QWidget* buildForm();

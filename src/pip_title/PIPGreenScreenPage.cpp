@@ -115,7 +115,7 @@ QLabel* PIPGreenScreenPage::buildLabel(QWidget* parent, const char* title, const
     return label;
 }
 
-PIPSliderRow* PIPGreenScreenPage::buildRow(QWidget* parent, const char* title, int maximum, int top)
+PIPSliderRow* PIPGreenScreenPage::buildRow(QWidget* parent, int top, const char* title, int maximum)
 {
     auto* row = new PIPSliderRow(localized(title), 0, maximum, parent);
     row->setTextColor(textColour());
@@ -179,8 +179,8 @@ void PIPGreenScreenPage::buildBorderSection()
 
     _borderView = new QWidget(_effectView);
     _borderView->resize(_applyBorder->width(), kControlsHeight);
-    _borderDistanceRow = buildRow(_borderView, "Width:", kMaxBorderWidth, 0);
-    _borderOpacityRow = buildRow(_borderView, "Opacity:", 100, kControlsRowStep);
+    _borderDistanceRow = buildRow(_borderView, 0, "Width:", kMaxBorderWidth);
+    _borderOpacityRow = buildRow(_borderView, kControlsRowStep, "Opacity:", 100);
     const int colourTop = 2 * kControlsRowStep;
     _borderColorLabel = buildLabel(_borderView, "Color:", QRect(0, colourTop, 62, kRowHeight));
     _startColorWell = buildWell(_borderView, 68, colourTop);
@@ -209,8 +209,8 @@ void PIPGreenScreenPage::buildShadowSection()
 
     _shadowView = new QWidget(_effectView);
     _shadowView->resize(_applyShadow->width(), kControlsHeight);
-    _shadowDistanceRow = buildRow(_shadowView, "Distance:", kMaxShadowDistance, 0);
-    _shadowOpacityRow = buildRow(_shadowView, "Opacity:", 100, kControlsRowStep);
+    _shadowDistanceRow = buildRow(_shadowView, 0, "Distance:", kMaxShadowDistance);
+    _shadowOpacityRow = buildRow(_shadowView, kControlsRowStep, "Opacity:", 100);
     const int colourTop = 2 * kControlsRowStep;
     _shadowColorLabel = buildLabel(_shadowView, "Color:", QRect(0, colourTop, 62, kRowHeight));
     _shadowColorWell = buildWell(_shadowView, 68, colourTop);
@@ -413,7 +413,8 @@ void PIPGreenScreenPage::enableBorder()
     const bool chosen = borderTag() != NoBorderTag;
     const bool shadowOpen = PIPEffectLayout::visibility(_displayState).shadowPopup;
     sectionChoiceChanged(chosen, PIPEffectLayout::displayState(true, chosen, shadowOpen, shadowTag() != NoShadowTag),
-                         &PIPGreenScreenPage::setBorderParamValue, &PIPGreenScreenPage::resetBorder, "pip_Border");
+                         chosen ? &PIPGreenScreenPage::setBorderParamValue : &PIPGreenScreenPage::resetBorder,
+                         "pip_Border");
 }
 
 void PIPGreenScreenPage::enableShadow()
@@ -421,20 +422,17 @@ void PIPGreenScreenPage::enableShadow()
     const bool chosen = shadowTag() != NoShadowTag;
     const bool borderOpen = PIPEffectLayout::visibility(_displayState).borderPopup;
     sectionChoiceChanged(chosen, PIPEffectLayout::displayState(borderOpen, borderTag() != NoBorderTag, true, chosen),
-                         &PIPGreenScreenPage::setShadowParamValue, &PIPGreenScreenPage::resetShadow, "pip_Shadow");
+                         chosen ? &PIPGreenScreenPage::setShadowParamValue : &PIPGreenScreenPage::resetShadow,
+                         "pip_Shadow");
 }
 
-void PIPGreenScreenPage::sectionChoiceChanged(bool chosen, int state, void (PIPGreenScreenPage::*write)(),
-                                              void (PIPGreenScreenPage::*reset)(), const char* usageKey)
+void PIPGreenScreenPage::sectionChoiceChanged(bool chosen, int state, void (PIPGreenScreenPage::*apply)(),
+                                              const char* usageKey)
 {
-    if (chosen) {
-        if (keyOn())
-            _overlay->setDragRect(_delegate->greenScreenPictureRect());
-        (this->*write)();
-    } else {
-        // "None" drops the user's values: the next choice starts from the defaults.
-        (this->*reset)();
-    }
+    if (chosen && keyOn())
+        _overlay->setDragRect(_delegate->greenScreenPictureRect());
+    // "None" drops the user's values: the next choice starts from the defaults.
+    (this->*apply)();
     _player->update();
     updateEffectDisplayState(state);
     verticalScrollBar()->setValue(0);

@@ -127,7 +127,7 @@ private:
     CustomPopUpButton* buildPopup(const char* name, int noneTag, const char* noneTitle, int chosenTag,
                                   const char* chosenTitle);
     PIPTriangleButtonCell* buildDisclosure(const char* title, int top);
-    PIPSliderRow* buildRow(QWidget* parent, const char* title, int maximum, int top);
+    PIPSliderRow* buildRow(QWidget* parent, int top, const char* title, int maximum);
     ColorWell* buildWell(QWidget* parent, int left, int top);
     QLabel* buildLabel(QWidget* parent, const char* title, const QRect& frame);
 
@@ -141,9 +141,9 @@ private:
     void setShadowParamValue();
     void updateEffectBtnState();
     // A section's pop-up chose (a border or shadow) or not ("none", which puts the section's
-    // controls back to their defaults): the record written, the layout state applied.
-    void sectionChoiceChanged(bool chosen, int state, void (PIPGreenScreenPage::*write)(),
-                              void (PIPGreenScreenPage::*reset)(), const char* usageKey);
+    // controls back to their defaults): `apply` is the section's writer when chosen, else its
+    // reset; then the layout state applied.
+    void sectionChoiceChanged(bool chosen, int state, void (PIPGreenScreenPage::*apply)(), const char* usageKey);
     // The border's and the shadow's controls at their defaults (nothing written).
     void borderDefaults();
     void shadowDefaults();

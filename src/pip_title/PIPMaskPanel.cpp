@@ -48,7 +48,7 @@ void PIPMaskPanel::addRow(int row, const QString& title, InspectorSlider*& slide
 {
     auto* label = new QLabel(platform::LocalizedString(title), this);
     label->setFixedWidth(kTitleWidth);
-    slider = new InspectorSlider(0, 1, kStepsPerUnit, this);
+    slider = new InspectorSlider({0, 1}, kStepsPerUnit, this);
     field = new QLabel(this);
     field->setFixedWidth(kFieldWidth);
     field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -8,11 +8,11 @@ namespace {
 
 class HeadlessDialogService : public DialogService {
 public:
-    void showAlert(const QString& message, const QString& informative, const QString&) override
+    void showAlert(const AlertText& alert) override
     {
-        qWarning().noquote() << "alert:" << message << informative;
+        qWarning().noquote() << "alert:" << alert.message << alert.informative;
     }
-    QString chooseFolder(const QString&, const QString&) override { return {}; }
+    QString chooseFolder(const PanelStart&) override { return {}; }
 };
 
 DialogService* g_installed = nullptr;

@@ -1,9 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/PanelStart.h"
+
 #include <QString>
 
 namespace platform {
+
+// The texts of an alert with one button: the message, the smaller informative text under it
+// (may be empty) and the button's title.
+struct AlertText {
+    QString message{};
+    QString informative{};
+    QString button{};
+};
 
 // What the non-widget layers ask of the user: an alert with one button and a folder chooser.
 // The program installs a widget implementation at start; until one is installed, alerts only
@@ -12,12 +22,11 @@ class DialogService {
 public:
     virtual ~DialogService() = default;
 
-    // Shows `message` with the smaller `informative` text and one button; returns when the
-    // user has dismissed it.
-    virtual void showAlert(const QString& message, const QString& informative, const QString& button) = 0;
-    // Lets the user pick one folder (creating folders allowed), opening in `folder` with
-    // `selected` (may be empty) selected. An empty result means the user cancelled.
-    virtual QString chooseFolder(const QString& folder, const QString& selected) = 0;
+    // Shows the alert; returns when the user has dismissed it.
+    virtual void showAlert(const AlertText& alert) = 0;
+    // Lets the user pick one folder (creating folders allowed), opening as `start` says. An
+    // empty result means the user cancelled.
+    virtual QString chooseFolder(const PanelStart& start) = 0;
 
     // The installed service, or the headless one.
     static DialogService& current();

@@ -59,10 +59,11 @@ void FreedesktopServices::alertUnopened(const QUrl& url)
                          << url.toString(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment
                                          | QUrl::RemoveUserInfo | QUrl::RemovePort);
     DialogService::current().showAlert(
-        LocalizedString(QStringLiteral("LinkCannotBeOpened"), QStringLiteral("The page cannot be opened.")),
-        LocalizedString(QStringLiteral("LinkCannotBeOpenedInfo"), QStringLiteral("No web browser could open %1."))
-            .arg(address),
-        LocalizedString(QStringLiteral("OK"), QStringLiteral("OK")));
+        {.message = LocalizedString(QStringLiteral("LinkCannotBeOpened"), QStringLiteral("The page cannot be opened.")),
+         .informative =
+             LocalizedString(QStringLiteral("LinkCannotBeOpenedInfo"), QStringLiteral("No web browser could open %1."))
+                 .arg(address),
+         .button = LocalizedString(QStringLiteral("OK"), QStringLiteral("OK"))});
 }
 
 void FreedesktopServices::revealFile(const QString& path)

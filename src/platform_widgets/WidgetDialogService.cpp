@@ -7,24 +7,24 @@
 
 namespace platform {
 
-void WidgetDialogService::showAlert(const QString& message, const QString& informative, const QString& button)
+void WidgetDialogService::showAlert(const AlertText& alert)
 {
     QMessageBox box(QApplication::activeWindow());
     box.setIcon(QMessageBox::Warning);
-    box.setText(message);
-    box.setInformativeText(informative);
-    box.addButton(button, QMessageBox::AcceptRole);
+    box.setText(alert.message);
+    box.setInformativeText(alert.informative);
+    box.addButton(alert.button, QMessageBox::AcceptRole);
     box.exec();
 }
 
-QString WidgetDialogService::chooseFolder(const QString& folder, const QString& selected)
+QString WidgetDialogService::chooseFolder(const PanelStart& start)
 {
     QFileDialog dialog(QApplication::activeWindow());
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
-    dialog.setDirectory(folder);
-    if (!selected.isEmpty())
-        dialog.selectFile(selected);
+    dialog.setDirectory(start.folder);
+    if (!start.selected.isEmpty())
+        dialog.selectFile(start.selected);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();

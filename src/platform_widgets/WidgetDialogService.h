@@ -9,8 +9,8 @@ namespace platform {
 // installs it at start (DialogService::install).
 class WidgetDialogService : public DialogService {
 public:
-    void showAlert(const QString& message, const QString& informative, const QString& button) override;
-    QString chooseFolder(const QString& folder, const QString& selected) override;
+    void showAlert(const AlertText& alert) override;
+    QString chooseFolder(const PanelStart& start) override;
 };
 
 }  // namespace platform

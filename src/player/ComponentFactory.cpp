@@ -31,7 +31,7 @@ int32_t query(const ComPtr<Component>& made, const GUID& iid, void** object)
 
 struct RegisteredClasses {
     std::mutex mutex;
-    std::vector<std::pair<GUID, ComponentMaker>> makers;
+    std::vector<std::pair<ClassId, ComponentMaker>> makers;
 };
 
 RegisteredClasses& registeredClasses()
@@ -40,7 +40,7 @@ RegisteredClasses& registeredClasses()
     return classes;
 }
 
-ComponentMaker registeredMaker(const GUID& clsid)
+ComponentMaker registeredMaker(const ClassId& clsid)
 {
     RegisteredClasses& classes = registeredClasses();
     const std::lock_guard lock(classes.mutex);
@@ -53,7 +53,7 @@ ComponentMaker registeredMaker(const GUID& clsid)
 
 }  // namespace
 
-int32_t CoCreateInstance(const GUID& clsid, const GUID& iid, void** object)
+int32_t CoCreateInstance(const ClassId& clsid, const GUID& iid, void** object)
 {
     if (!object)
         return NLE_INVALID_ARG;
@@ -93,7 +93,7 @@ int32_t CoCreateInstance(const GUID& clsid, const GUID& iid, void** object)
     return NLE_NOT_FOUND;
 }
 
-void registerComponentClass(const GUID& clsid, ComponentMaker maker)
+void registerComponentClass(const ClassId& clsid, ComponentMaker maker)
 {
     RegisteredClasses& classes = registeredClasses();
     const std::lock_guard lock(classes.mutex);

@@ -20,7 +20,7 @@ struct EffectChain {
     // Makes the component `clsid` as `Interface` into `member` when that is empty and, when
     // it could be made, appends it to the list. False when the member stays empty.
     template <class Interface>
-    bool add(Interface*& member, const GUID& clsid)
+    bool add(Interface*& member, const ClassId& clsid)
     {
         if (member)
             return true;

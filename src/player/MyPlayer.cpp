@@ -177,12 +177,14 @@ void MyPlayer::setResource(const QVariantMap& resource)
         streamKindIn(resource, kStreamTypeKey) == StreamKind::Resource
         && fromStored<ResourceType>(resource.value(kResourceTypeKey).toInt()) == ResourceType::Video;
     _playLength = -1.0;
-    setMediaStream(streamOf(resource, kVideoStreamKey), streamOf(resource, kAudioStreamKey));
+    setMediaStream({.video = streamOf(resource, kVideoStreamKey), .audio = streamOf(resource, kAudioStreamKey)});
     emit lengthChanged(length());
 }
 
-bool MyPlayer::setMediaStream(IMediaStream* video, IMediaStream* audio)
+bool MyPlayer::setMediaStream(const Streams& streams)
 {
+    IMediaStream* const video = streams.video;
+    IMediaStream* const audio = streams.audio;
     _isPlay = false;
     if (isPlay() || isPause())
         pMediaPlayer_->Stop();
@@ -209,7 +211,7 @@ bool MyPlayer::setMediaStream(IMediaStream* video, IMediaStream* audio)
 
 void MyPlayer::setNULLStream()
 {
-    setMediaStream(nullptr, nullptr);
+    setMediaStream({});
 }
 
 void MyPlayer::setAudioStreamNULL()

@@ -69,7 +69,12 @@ public:
     void setResource(const QVariantMap& resource);
     // The stream under `key` of a stream dictionary, or null.
     static IMediaStream* streamOf(const QVariantMap& resource, const QString& key);
-    bool setMediaStream(IMediaStream* video, IMediaStream* audio);
+    // The picture stream and the sound stream played together; either may be null.
+    struct Streams {
+        IMediaStream* video = nullptr;
+        IMediaStream* audio = nullptr;
+    };
+    bool setMediaStream(const Streams& streams);
     void setNULLStream();
     void setAudioStreamNULL();
     bool isAudioStreamNULL() const { return _isAudioNULL; }

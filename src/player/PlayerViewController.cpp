@@ -269,8 +269,7 @@ void PlayerViewController::setAllowFullScreen(bool allow)
 
 // --- Loading ------------------------------------------------------------------------------
 
-void PlayerViewController::setPlayerResource(const QVariantMap& resource, double begin, double length, double seek,
-                                             bool autoPlay)
+void PlayerViewController::setPlayerResource(const QVariantMap& resource, const PlayWindow& window)
 {
     if (!MyPlayer::streamOf(resource, kVideoStreamKey) && !MyPlayer::streamOf(resource, kAudioStreamKey))
         return;
@@ -282,17 +281,16 @@ void PlayerViewController::setPlayerResource(const QVariantMap& resource, double
                              || (_loadTimer.isActive() && _loadTimer.interval() > 0));
     cancelPlayerResource();
     _prePlayResourceDic = resource;
-    _prePlayResourceDic.insert(QStringLiteral("begin"), begin);
-    _prePlayResourceDic.insert(QStringLiteral("length"), length);
-    _prePlayResourceDic.insert(QStringLiteral("seek"), seek);
-    _prePlayResourceDic.insert(QStringLiteral("play"), autoPlay);
+    _prePlayResourceDic.insert(QStringLiteral("begin"), window.begin);
+    _prePlayResourceDic.insert(QStringLiteral("length"), window.length);
+    _prePlayResourceDic.insert(QStringLiteral("seek"), window.seek);
+    _prePlayResourceDic.insert(QStringLiteral("play"), window.autoPlay);
     _loadTimer.start(merging ? kLoadDelayMs : 0);
 }
 
-void PlayerViewController::loadPlayerResourceNow(const QVariantMap& resource, double begin, double length, double seek,
-                                                 bool autoPlay)
+void PlayerViewController::loadPlayerResourceNow(const QVariantMap& resource, const PlayWindow& window)
 {
-    setPlayerResource(resource, begin, length, seek, autoPlay);
+    setPlayerResource(resource, window);
     if (!hasPendingResource())
         return;
     _loadTimer.stop();
@@ -777,8 +775,9 @@ void PlayerViewController::snapshotWritten(const QString& path, bool written)
     _pendingSnapshots.remove(path);
     if (!written) {
         WriteLog(QStringLiteral("The snapshot %1 could not be written").arg(path));
-        platform::DialogService::current().showAlert(LocalizedString(QStringLiteral("SnapshotFailed")), path,
-                                                     LocalizedString(QStringLiteral("OK")));
+        platform::DialogService::current().showAlert({.message = LocalizedString(QStringLiteral("SnapshotFailed")),
+                                                      .informative = path,
+                                                      .button = LocalizedString(QStringLiteral("OK"))});
         return;
     }
     SnapshotFiles::addToSnapshotList(path);

@@ -68,16 +68,23 @@ public:
     void setAllowFullScreen(bool allow);
 
     // --- Loading -----------------------------------------------------------------------
-    // Loads `resource` (a stream dictionary) with the play window [begin, begin + length)
-    // (length < 0: the streams' length), shown at `seek`, playing when `autoPlay`: on the next
-    // turn of the event loop, or, for streams other than those shown, kLoadDelayMs after this
-    // request when it comes within kLoadDelayMs of the last load or while a delayed one waits.
-    // A later request replaces a waiting one. A dictionary without streams is ignored.
-    void setPlayerResource(const QVariantMap& resource, double begin, double length, double seek, bool autoPlay);
+    // How loaded streams play: the play window [begin, begin + length) in seconds (length < 0:
+    // the streams' length), the time shown first and whether playing starts at once.
+    struct PlayWindow {
+        double begin = 0;
+        double length = -1;
+        double seek = 0;
+        bool autoPlay = false;
+    };
+    // Loads `resource` (a stream dictionary) to play as `window` says: on the next turn of the
+    // event loop, or, for streams other than those shown, kLoadDelayMs after this request when
+    // it comes within kLoadDelayMs of the last load or while a delayed one waits. A later
+    // request replaces a waiting one. A dictionary without streams is ignored.
+    void setPlayerResource(const QVariantMap& resource, const PlayWindow& window);
     // The same without the wait, for a request that nothing else follows (a project just
     // opened): the player builds its graph and makes the picture on its own thread at once,
     // while the main thread goes on (making the timeline's views).
-    void loadPlayerResourceNow(const QVariantMap& resource, double begin, double length, double seek, bool autoPlay);
+    void loadPlayerResourceNow(const QVariantMap& resource, const PlayWindow& window);
     void cancelPlayerResource();
     bool hasPendingResource() const { return _loadTimer.isActive(); }
     // The dictionary loaded now (empty before the first load).

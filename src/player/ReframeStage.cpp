@@ -44,12 +44,14 @@ void ReframeStage::setCrop(const NLECropRect& crop)
     change([&](Look& look) { look.crop = crop; });
 }
 
-void ReframeStage::setTurn(int turn, int mirror)
+void ReframeStage::setTurn(int turn)
 {
-    change([&](Look& look) {
-        look.turn = turn;
-        look.mirror = mirror;
-    });
+    change([&](Look& look) { look.turn = turn; });
+}
+
+void ReframeStage::setMirror(int mirror)
+{
+    change([&](Look& look) { look.mirror = mirror; });
 }
 
 void ReframeStage::setFit(int fit)

@@ -25,7 +25,8 @@ public:
 
     Look look() const;
     void setCrop(const NLECropRect& crop);
-    void setTurn(int turn, int mirror);
+    void setTurn(int turn);
+    void setMirror(int mirror);
     void setFit(int fit);
     void setOutput(QSize output);
 

@@ -7,7 +7,7 @@ int32_t VideoRotation::SetFlipFlag(int32_t flags)
 {
     if (flags & ~3)
         return NLE_INVALID_ARG;
-    _stage->setTurn(_stage->look().turn, flags);
+    _stage->setMirror(flags);
     return NLE_OK;
 }
 
@@ -20,7 +20,7 @@ int32_t VideoRotation::SetRotation(int32_t degrees)
 {
     if (degrees != 0 && degrees != 90 && degrees != 180 && degrees != 270)
         return NLE_INVALID_ARG;
-    _stage->setTurn(degrees / 90, _stage->look().mirror);
+    _stage->setTurn(degrees / 90);
     return NLE_OK;
 }
 

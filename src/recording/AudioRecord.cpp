@@ -19,8 +19,8 @@ const QString kDeviceKey = QStringLiteral("AudioRecorder_AudioDevice");
 
 void alert(const QString& message)
 {
-    platform::DialogService::current().showAlert(message, {},
-                                                 platform::LocalizedString(QStringLiteral("OK"), QStringLiteral("OK")));
+    platform::DialogService::current().showAlert(
+        {.message = message, .button = platform::LocalizedString(QStringLiteral("OK"), QStringLiteral("OK"))});
 }
 
 using platform::localized;

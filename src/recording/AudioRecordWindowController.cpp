@@ -34,8 +34,7 @@ QPixmap editImage(const char* name)
 AudioRecordWindowController::AudioRecordWindowController(CaptureDeviceProvider* provider, QWidget* parent)
     : RecordingWindow(provider, true, parent), _audioRecordTitle(new QLabel(localized("Record Audio from:"), this)),
       _devicePopUpButton(new CustomPopUpButton(this)), _imageView(new QLabel(this)),
-      _devices(new RecordingDeviceMenu(_devicePopUpButton, QStringLiteral("RecordAudioSelectedDevice"),
-                                       localized("No microphone"), this))
+      _devices(new RecordingDeviceMenu(_devicePopUpButton, RecordingDeviceMenu::Devices::Microphones, this))
 {
     layOut();
     applyLook(localized("Voice Over"), {_audioRecordTitle, timeField(), _devicePopUpButton});

@@ -154,15 +154,15 @@ bool MovieFile::writePicture(AVFrame& picture, int64_t number)
     return encode(*_pictureCodec, *_pictureStream, &picture);
 }
 
-bool MovieFile::appendSound(const AVFrame& sound, int offset, int count)
+bool MovieFile::appendSound(const AVFrame& sound, SampleSpan span)
 {
-    if (!_soundCodec || _failed || count <= 0)
+    if (!_soundCodec || _failed || span.count <= 0)
         return !_failed;
-    void* planes[2] = {sound.extended_data[0] + offset * sizeof(float),
-                       sound.extended_data[1] + offset * sizeof(float)};
-    if (av_audio_fifo_write(_fifo, planes, count) < count)
+    void* planes[2] = {sound.extended_data[0] + span.offset * sizeof(float),
+                       sound.extended_data[1] + span.offset * sizeof(float)};
+    if (av_audio_fifo_write(_fifo, planes, span.count) < span.count)
         return false;
-    _soundSamples += count;
+    _soundSamples += span.count;
     return encodeSound(false);
 }
 

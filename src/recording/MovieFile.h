@@ -44,9 +44,13 @@ public:
     // A picture in YUV 4:2:0 of pictureSize(), shown from frame `number` (counted in frames
     // of the format's rate) on. False when writing failed.
     bool writePicture(AVFrame& picture, int64_t number);
-    // Appends `count` samples of 48 kHz stereo float planar sound from sample `offset` of
-    // `sound`, or silence; false when writing failed.
-    bool appendSound(const AVFrame& sound, int offset, int count);
+    // Samples of a sound frame: `count` of them from sample `offset` on.
+    struct SampleSpan {
+        int offset;
+        int count;
+    };
+    // Appends the `span` of 48 kHz stereo float planar `sound`; false when writing failed.
+    bool appendSound(const AVFrame& sound, SampleSpan span);
     bool appendSilence(int64_t count);
     // Samples appended so far.
     int64_t soundSamples() const { return _soundSamples; }

@@ -307,7 +307,7 @@ bool MovieFileWriter::placeSound(const AVFrame& sound, int64_t clockUs, std::opt
     const int64_t count = std::min(sound.nb_samples - skipped, limit - _file.soundSamples());
     if (count <= 0)
         return true;
-    if (!_file.appendSound(sound, int(skipped), int(count)))
+    if (!_file.appendSound(sound, {.offset = int(skipped), .count = int(count)}))
         return false;
     _soundSamplesWritten = _file.soundSamples();
     return true;

@@ -43,10 +43,8 @@ RecordVideoWindowController::RecordVideoWindowController(CaptureDeviceProvider* 
       _videoDeviceField(new QLabel(localized("Video Device:"), this)),
       _audioDeviceField(new QLabel(localized("Audio Device:"), this)), _videoDevicesBtn(new CustomPopUpButton(this)),
       _audioDevicesBtn(new CustomPopUpButton(this)),
-      _cameras(new RecordingDeviceMenu(_videoDevicesBtn, QStringLiteral("RecordVideoSelectedDevice"),
-                                       localized("No camera"), this)),
-      _microphones(new RecordingDeviceMenu(_audioDevicesBtn, QStringLiteral("RecordAudioSelectedDevice"),
-                                           localized("No microphone"), this))
+      _cameras(new RecordingDeviceMenu(_videoDevicesBtn, RecordingDeviceMenu::Devices::Cameras, this)),
+      _microphones(new RecordingDeviceMenu(_audioDevicesBtn, RecordingDeviceMenu::Devices::Microphones, this))
 {
     layOut();
     for (CustomPopUpButton* menu : {_videoDevicesBtn, _audioDevicesBtn}) {

@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "recording/RecordingDeviceMenu.h"
 
+#include "platform/Bundle.h"
 #include "platform/UserDefaults.h"
 #include "toolkit/CustomPopUpButton.h"
 
 namespace recording {
 
-RecordingDeviceMenu::RecordingDeviceMenu(CustomPopUpButton* button, QString defaultsKey, const QString& noDeviceText,
-                                         QObject* parent)
-    : QObject(parent), _button(button), _defaultsKey(std::move(defaultsKey))
+RecordingDeviceMenu::RecordingDeviceMenu(CustomPopUpButton* button, Devices devices, QObject* parent)
+    : QObject(parent), _button(button),
+      _defaultsKey(devices == Devices::Cameras ? QStringLiteral("RecordVideoSelectedDevice")
+                                               : QStringLiteral("RecordAudioSelectedDevice"))
 {
-    _button->setPlaceholderText(noDeviceText);
+    _button->setPlaceholderText(devices == Devices::Cameras ? platform::localized("No camera")
+                                                            : platform::localized("No microphone"));
     connect(_button, &QComboBox::activated, this, &RecordingDeviceMenu::userChose);
 }
 

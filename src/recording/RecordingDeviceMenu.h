@@ -12,10 +12,10 @@ class CustomPopUpButton;
 namespace recording {
 
 // A recording window's device menu: one item per device of one kind, titled by the device's
-// display name, the choice remembered by name in the user defaults under `defaultsKey`; while
-// there is no device it shows `noDeviceText`. Where several devices share a name, the last of
-// them is the one the name chooses. It only picks items: the window makes the engine follow
-// and enables the menu. Main thread only.
+// display name, the choice remembered by name in the user defaults under the key of its kind
+// of devices; while there is no device it says there is no camera, or no microphone. Where several devices share a
+// name, the last of them is the one the name chooses. It only picks items: the window makes the engine follow and
+// enables the menu. Main thread only.
 class RecordingDeviceMenu : public QObject {
     Q_OBJECT
 
@@ -24,8 +24,11 @@ public:
     // showed before the change.
     enum class Match { StoredName, ShownTitle };
 
-    RecordingDeviceMenu(CustomPopUpButton* button, QString defaultsKey, const QString& noDeviceText,
-                        QObject* parent = nullptr);
+    // The devices a menu offers: each kind has its own key in the user defaults and its own
+    // text while there is no device.
+    enum class Devices { Cameras, Microphones };
+
+    RecordingDeviceMenu(CustomPopUpButton* button, Devices devices, QObject* parent = nullptr);
 
     CustomPopUpButton* button() const { return _button; }
     bool isEmpty() const { return _devices.isEmpty(); }

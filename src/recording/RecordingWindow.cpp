@@ -155,7 +155,8 @@ void RecordingWindow::finishRecordingVideoForError(const std::optional<Recording
         WriteLog(QStringLiteral("%1: %2").arg(errorLogLine(), error->localizedDescription));
         // Once Done was pressed the window is going: the error is only logged.
         if (!_closing)
-            InfoAlertController::runAlertSheet(error->localizedDescription, {}, {}, {}, localized("OK"), {}, {}, this);
+            InfoAlertController::runAlertSheet(
+                {.message = error->localizedDescription, .defaultButton = localized("OK")}, this);
     }
     if ((!error || error->recordingSuccessfullyFinished) && !file.isEmpty() && _delegate)
         handOn(file);

@@ -141,8 +141,8 @@ void VideoRecord::recordingDevicesDidChanged()
         const QString message =
             QStringLiteral("The recording device had been disconnected, the recording was interrupted.");
         platform::DialogService::current().showAlert(
-            platform::LocalizedString(message, message), {},
-            platform::LocalizedString(QStringLiteral("OK"), QStringLiteral("OK")));
+            {.message = platform::LocalizedString(message, message),
+             .button = platform::LocalizedString(QStringLiteral("OK"), QStringLiteral("OK"))});
     });
 }
 

@@ -316,8 +316,10 @@ void ShareAuthorization::flushDisplay()
 
 void ShareAuthorization::showAlert(const QString& titleKey, const QString& titleFallback, const QString& message)
 {
-    platform::DialogService::current().showAlert(platform::LocalizedString(titleKey, titleFallback), message,
-                                                 platform::LocalizedString(QStringLiteral("OK"), QStringLiteral("OK")));
+    platform::DialogService::current().showAlert(
+        {.message = platform::LocalizedString(titleKey, titleFallback),
+         .informative = message,
+         .button = platform::LocalizedString(QStringLiteral("OK"), QStringLiteral("OK"))});
 }
 
 }  // namespace sharing

@@ -61,36 +61,36 @@ void YouTubeControl::getYouTubeCategories()
     QNetworkReply* reply = getCategories();
     connect(reply, &QNetworkReply::finished, this, [this, reply] {
         reply->deleteLater();
-        QStringList labels;
-        QStringList terms;
-        const int error = readCategories(ReplyGuard::bodyOf(reply, kLargestReply), labels, terms);
+        const Categories categories = readCategories(ReplyGuard::bodyOf(reply, kLargestReply));
         qCInfo(lcYouTube) << "Fetcher youtube category"
                           << reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (!_delegate)
             return;
-        if (error < 0)
-            _delegate->setPopUpCategory(labels, terms);
+        if (categories.answer < 0)
+            _delegate->setPopUpCategory(categories.labels, categories.terms);
         else
-            _delegate->YouTubeError(error);
+            _delegate->YouTubeError(categories.answer);
         _delegate->YouTubeError(2);
     });
 }
 
-int YouTubeControl::readCategories(const QByteArray& reply, QStringList& labels, QStringList& terms)
+YouTubeControl::Categories YouTubeControl::readCategories(const QByteArray& reply)
 {
+    Categories categories;
     const QJsonDocument document = QJsonDocument::fromJson(reply);
     if (!document.isObject() || !document.object().value(QLatin1String("items")).isArray())
-        return 0;
+        return categories;
     for (const auto& item : document.object().value(QLatin1String("items")).toArray()) {
         const QJsonObject snippet = item.toObject().value(QLatin1String("snippet")).toObject();
         const QString term = item.toObject().value(QLatin1String("id")).toString();
         if (!snippet.value(QLatin1String("assignable")).toBool() || term.isEmpty())
             continue;
         const QString label = snippet.value(QLatin1String("title")).toString();
-        labels << (label.isEmpty() ? term : label);
-        terms << term;
+        categories.labels << (label.isEmpty() ? term : label);
+        categories.terms << term;
     }
-    return terms.isEmpty() ? 1 : -1;
+    categories.answer = categories.terms.isEmpty() ? 1 : -1;
+    return categories;
 }
 
 void YouTubeControl::isLinkYouTube()

@@ -65,9 +65,15 @@ public:
     QByteArray uploadMetadata() const;
     // A keyword text split at its commas, each keyword trimmed, empty ones left out.
     static QStringList keywordsWithString(const QString& text);
-    // The assignable categories of a data API reply (label: the title, else the id).
-    // 0: not a JSON object with items; 1: none assignable; -1: the lists are filled.
-    static int readCategories(const QByteArray& reply, QStringList& labels, QStringList& terms);
+    // The assignable categories of a data API reply: the label shown for each (the title,
+    // else the id) and its term. `answer` 0: not a JSON object with items; 1: none
+    // assignable; -1: the lists are filled.
+    struct Categories {
+        int answer = 0;
+        QStringList labels;
+        QStringList terms;
+    };
+    static Categories readCategories(const QByteArray& reply);
     // The whole percent of `sent` bytes of `total`, truncated; none without a total.
     static std::optional<int> uploadPercent(qint64 sent, qint64 total);
     // The watch address of `videoId` by the format.

@@ -197,7 +197,12 @@ void DocumentSheets::showAlert(const QString& message, const QString& informativ
                                const QString& alternateButton, std::function<void(int)> answer)
 {
     auto* alert = new InfoAlertController(_window);
-    alert->setAlertPanelMessage(message, informative, details, detailButton, defaultButton, alternateButton, {});
+    alert->setAlertPanelMessage({.message = message,
+                                 .informative = informative,
+                                 .details = details,
+                                 .detailsButton = detailButton,
+                                 .defaultButton = defaultButton,
+                                 .alternateButton = alternateButton});
     connect(alert, &QDialog::finished, this, [this, alert, answer = std::move(answer)](int code) {
         forget(_alert, alert);
         if (answer)

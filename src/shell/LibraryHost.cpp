@@ -111,7 +111,8 @@ void LibraryHost::recordFileAdddComplete()
     if (_mediaResourceDataSource->recordResourceFile().isEmpty())
         return;
     if (const std::shared_ptr<CommonResource> recorded = _mediaResourceDataSource->selectedRecordResource())
-        _preview.setPlayerResource(recorded->resourceStream(), 0, -1, 0, false);
+        _preview.setPlayerResource(recorded->resourceStream(),
+                                   {.begin = 0, .length = -1, .seek = 0, .autoPlay = false});
     _mediaResourceDataSource->setRecordResourceFile({});
     _mediaResourceDataSource->makeBrowseControllerFirstResponder();
 }

@@ -540,7 +540,8 @@ void MainWndController::documentReplaced()
     addPlayerProgressChangedNotification();
     _playerViewCtl->stop(nullptr);
     // The player builds the project's graph on its own thread while the views are made.
-    _playerViewCtl->loadPlayerResourceNow(PlayerViewController::getPlayResourceFromTimeline(), 0, -1, 0, false);
+    _playerViewCtl->loadPlayerResourceNow(PlayerViewController::getPlayResourceFromTimeline(),
+                                          {.begin = 0, .length = -1, .seek = 0, .autoPlay = false});
     // The load changed the model behind the sheet, with the reload gate closed.
     _timelineViewCtrl->needReloadTimelineEx();
     _library->reloadShownResourcePage();

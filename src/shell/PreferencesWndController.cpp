@@ -374,7 +374,8 @@ void PreferencesWndController::repickYoutubeFolder()
 void PreferencesWndController::repickFolder(FolderRow& row)
 {
     const QFileInfo current(row.field->path());
-    const QString chosen = platform::DialogService::current().chooseFolder(current.path(), current.fileName());
+    const QString chosen =
+        platform::DialogService::current().chooseFolder({.folder = current.path(), .selected = current.fileName()});
     if (!chosen.isEmpty() && VerifyFolderReadWritePrivilege(chosen))
         row.field->setPath(QDir::cleanPath(chosen));
 }

@@ -12,7 +12,7 @@ StreamKind PreviewForTimeline::currentPlayResourceType() const
 void PreviewForTimeline::setPlayerResource(const QVariantMap& streams, double begin, double length, double seek,
                                            bool autoPlay)
 {
-    _pane.setPlayerResource(streams, begin, length, seek, autoPlay);
+    _pane.setPlayerResource(streams, {.begin = begin, .length = length, .seek = seek, .autoPlay = autoPlay});
 }
 
 void PreviewForTimeline::seek(double seconds, bool autoPlay)

@@ -73,7 +73,8 @@ void PreviewHost::addPreviewKeys()
 
 void PreviewHost::loadTimelineIntoPreview(double seconds)
 {
-    _playerViewCtl->setPlayerResource(PlayerViewController::getPlayResourceFromTimeline(), 0, -1, seconds, false);
+    _playerViewCtl->setPlayerResource(PlayerViewController::getPlayResourceFromTimeline(),
+                                      {.begin = 0, .length = -1, .seek = seconds, .autoPlay = false});
 }
 
 double PreviewHost::timelinePosition() const
@@ -104,7 +105,8 @@ void PreviewHost::resourceSelectDidChanged(const ResourceToPlay& choice)
         }
         return;
     }
-    _playerViewCtl->setPlayerResource(resource->resourceStream(), 0, -1, 0, false);
+    _playerViewCtl->setPlayerResource(resource->resourceStream(),
+                                      {.begin = 0, .length = -1, .seek = 0, .autoPlay = false});
     _playerViewCtl->updateBtnState();
     if (choice.startPlay)
         _playResourceTimer.start();

@@ -756,7 +756,7 @@ void Video_EditorAppDelegate::addMediaFiles(const QStringList& types, const Pane
     panel->setWindowTitle(load);
     panel->setLabelText(QFileDialog::Accept, load);
     panel->setLabelText(QFileDialog::FileName, load);
-    panel->beginSheetForDirectory(startFolder(folder), {}, types, _mainWndController->window(),
+    panel->beginSheetForDirectory({.folder = startFolder(folder)}, types, _mainWndController->window(),
                                   [this, defaultsKey = folder.defaultsKey](OpenPanel& chosen, int result) {
                                       const QStringList files = chosen.selectedFiles();
                                       if (result != QDialog::Accepted || files.isEmpty())

@@ -532,9 +532,10 @@ void TimelineViewController::addResources(const CommonResourceList& resources, T
 void TimelineViewController::alertNoClipForTransition()
 {
     platform::DialogService::current().showAlert(
-        platform::LocalizedString(QStringLiteral("Unable to add Transition")),
-        platform::LocalizedString(QStringLiteral("Please load enough media to Timeline before adding a Transition.")),
-        platform::LocalizedString(QStringLiteral("OK")));
+        {.message = platform::LocalizedString(QStringLiteral("Unable to add Transition")),
+         .informative = platform::LocalizedString(
+             QStringLiteral("Please load enough media to Timeline before adding a Transition.")),
+         .button = platform::LocalizedString(QStringLiteral("OK"))});
 }
 
 void TimelineViewController::addTransitionResources(const CommonResourceList& resources, int clipIndex)

@@ -43,8 +43,13 @@ using testsupport::RecordingDesktop;
 
 void fill(InfoAlertController& alert, const QString& message, const QString& support = {})
 {
-    alert.setAlertPanelMessage(message, QStringLiteral("informative"), QStringLiteral("a.mp4\nb.mp4"),
-                               QStringLiteral("Show details"), QStringLiteral("OK"), QStringLiteral("Cancel"), support);
+    alert.setAlertPanelMessage({.message = message,
+                                .informative = QStringLiteral("informative"),
+                                .details = QStringLiteral("a.mp4\nb.mp4"),
+                                .detailsButton = QStringLiteral("Show details"),
+                                .defaultButton = QStringLiteral("OK"),
+                                .alternateButton = QStringLiteral("Cancel"),
+                                .supportLink = support});
 }
 
 // How far each control of the lower part lies from the window's bottom edge.
@@ -84,8 +89,10 @@ void whenShown(const std::function<void(InfoAlertController*)>& answer)
 int runPanel(const QString& defaultTitle = QStringLiteral("OK"),
              const QString& alternateTitle = QStringLiteral("Cancel"))
 {
-    return InfoAlertController::runAlertPanel(kShort, {}, {}, QStringLiteral("Show details"), defaultTitle,
-                                              alternateTitle, {});
+    return InfoAlertController::runAlertPanel({.message = kShort,
+                                               .detailsButton = QStringLiteral("Show details"),
+                                               .defaultButton = defaultTitle,
+                                               .alternateButton = alternateTitle});
 }
 
 class InfoAlert : public ::testing::Test {
@@ -181,8 +188,11 @@ TEST_F(InfoAlert, WithoutDetailsTheToggleAndItsRowAreGone)
     EXPECT_TRUE(alert.btnShowDetails()->isVisible());
     EXPECT_TRUE(alert.txtShowDetails()->isVisible());
 
-    alert.setAlertPanelMessage(kShort, QStringLiteral("informative"), {}, QStringLiteral("Show details"),
-                               QStringLiteral("OK"), QStringLiteral("Cancel"), {});
+    alert.setAlertPanelMessage({.message = kShort,
+                                .informative = QStringLiteral("informative"),
+                                .detailsButton = QStringLiteral("Show details"),
+                                .defaultButton = QStringLiteral("OK"),
+                                .alternateButton = QStringLiteral("Cancel")});
     EXPECT_FALSE(alert.offersDetails());
     EXPECT_FALSE(alert.btnShowDetails()->isVisible());
     EXPECT_FALSE(alert.txtShowDetails()->isVisible());
@@ -300,8 +310,8 @@ TEST_F(InfoAlert, ARequestWhileTheAlertIsUpGetsAWindowOfItsOwn)
     window.show();
     InfoAlertController* extra = nullptr;
     whenShown([&](InfoAlertController* shared) {
-        EXPECT_EQ(InfoAlertController::runAlertSheet(QStringLiteral("Second"), {}, {}, {}, QStringLiteral("OK"), {}, {},
-                                                     &window),
+        EXPECT_EQ(InfoAlertController::runAlertSheet(
+                      {.message = QStringLiteral("Second"), .defaultButton = QStringLiteral("OK")}, &window),
                   0);
         auto* sheet = qobject_cast<InfoAlertController*>(WindowSheet::attachedSheet(&window));
         ASSERT_NE(sheet, nullptr);
@@ -327,7 +337,8 @@ TEST_F(InfoAlert, TheSheetFormCoversItsWindowAndReturnsAtOnce)
     whenShown([](InfoAlertController* alert) { QTest::mouseClick(alert->btnFirst(), Qt::LeftButton); });
     ASSERT_EQ(runPanel(), 1);
 
-    EXPECT_EQ(InfoAlertController::runAlertSheet(kShort, {}, {}, {}, QStringLiteral("OK"), {}, {}, &window), 1)
+    EXPECT_EQ(InfoAlertController::runAlertSheet({.message = kShort, .defaultButton = QStringLiteral("OK")}, &window),
+              1)
         << "the sheet form answers the previous answer";
     InfoAlertController* alert = InfoAlertController::sharedAlertController();
     EXPECT_EQ(WindowSheet::attachedSheet(&window), alert);

@@ -101,7 +101,7 @@ protected:
     // The panel as a sheet on the window, in the media folder.
     void begin(const QStringList& types)
     {
-        panel.beginSheetForDirectory(folder, QString(), types, &window,
+        panel.beginSheetForDirectory({.folder = folder}, types, &window,
                                      [this](OpenPanel&, int result) { ended = result; });
     }
 
@@ -185,7 +185,7 @@ TEST_F(OpenPanelTest, WithoutTitlesOrPatternsEveryFileIsShown)
     EXPECT_TRUE(waitForNames(panel, {"Sub", "clip.MOV", "notes.txt", "photo.png"}));
 
     OpenPanel other;
-    other.beginSheetForDirectory(folder, QString(), {"Everything", "Movies *.mov"}, &window, {});
+    other.beginSheetForDirectory({.folder = folder}, {"Everything", "Movies *.mov"}, &window, {});
     EXPECT_TRUE(waitForNames(other, {"Sub", "clip.MOV", "notes.txt", "photo.png"}));
 }
 
@@ -223,7 +223,7 @@ TEST_F(OpenPanelTest, SwitchingTheFilterAwayFromTheSelectedFileDisablesOpen)
 
 TEST_F(OpenPanelTest, AGivenFileTheFilterHidesIsNotOpened)
 {
-    panel.beginSheetForDirectory(folder, "notes.txt", kTypes, &window,
+    panel.beginSheetForDirectory({.folder = folder, .selected = "notes.txt"}, kTypes, &window,
                                  [this](OpenPanel&, int result) { ended = result; });
     // The folder shows what the chosen type names; Qt's dialog may list the given file beside it.
     const auto theTypesFilesAreShown = [&] {
@@ -267,7 +267,7 @@ TEST_F(OpenPanelTest, TheModalFormReturnsTheChosenFile)
         clickEntry(*modal, "clip.MOV");
         QTest::mouseClick(modal->openButton(), Qt::LeftButton);
     });
-    EXPECT_EQ(modal->runModalForDirectory(folder, QString(), kTypes), QDialog::Accepted);
+    EXPECT_EQ(modal->runModalForDirectory({.folder = folder}, kTypes), QDialog::Accepted);
     EXPECT_EQ(modal->selectedFiles(), QStringList{QDir(folder).filePath("clip.MOV")});
     EXPECT_TRUE(testsupport::waitUntil([&] { return alive.isNull(); }));  // deletes itself once closed
 }

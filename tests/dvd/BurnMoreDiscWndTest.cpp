@@ -26,8 +26,8 @@ class FakeDialogs : public platform::DialogService {
 public:
     FakeDialogs() { install(this); }
     ~FakeDialogs() override { install(nullptr); }
-    void showAlert(const QString& message, const QString&, const QString&) override { alerts.append(message); }
-    QString chooseFolder(const QString&, const QString&) override { return {}; }
+    void showAlert(const platform::AlertText& alert) override { alerts.append(alert.message); }
+    QString chooseFolder(const platform::PanelStart&) override { return {}; }
     QStringList alerts;
 };
 

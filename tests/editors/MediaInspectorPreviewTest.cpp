@@ -48,7 +48,8 @@ protected:
             PlayerUpdateNotification, {}, [this](const platform::Notification&) { pane->player()->update(); });
         bool loaded = false;
         QObject::connect(pane, &PlayerViewController::resourceLoaded, [&loaded](bool) { loaded = true; });
-        pane->setPlayerResource(PlayerViewController::getPlayResourceFromTimeline(), 0, -1, 1000, false);
+        pane->setPlayerResource(PlayerViewController::getPlayResourceFromTimeline(),
+                                {.begin = 0, .length = -1, .seek = 1000, .autoPlay = false});
         ASSERT_TRUE(testsupport::waitUntil([&] { return loaded; }, kRenderTimeout));
         surface = pane->findChild<playback::PlayerSurface*>();
         ASSERT_NE(surface, nullptr);

@@ -50,12 +50,12 @@ public:
 
 class RecordingDialogs final : public platform::DialogService {
 public:
-    void showAlert(const QString& message, const QString& informative, const QString&) override
+    void showAlert(const platform::AlertText& alert) override
     {
-        titles << message;
-        texts << informative;
+        titles << alert.message;
+        texts << alert.informative;
     }
-    QString chooseFolder(const QString&, const QString&) override { return {}; }
+    QString chooseFolder(const platform::PanelStart&) override { return {}; }
     QStringList titles, texts;
 };
 

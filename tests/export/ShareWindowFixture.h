@@ -22,10 +22,10 @@ public:
     FakeDialogs() { install(this); }
     ~FakeDialogs() override { install(nullptr); }
 
-    void showAlert(const QString& message, const QString&, const QString&) override { alerts.append(message); }
-    QString chooseFolder(const QString& folder, const QString&) override
+    void showAlert(const platform::AlertText& alert) override { alerts.append(alert.message); }
+    QString chooseFolder(const platform::PanelStart& start) override
     {
-        openedOn = folder;
+        openedOn = start.folder;
         return answer;
     }
 

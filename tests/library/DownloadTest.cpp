@@ -35,11 +35,11 @@ class RecordedAlerts : public platform::DialogService {
 public:
     RecordedAlerts() { install(this); }
     ~RecordedAlerts() override { install(nullptr); }
-    void showAlert(const QString& message, const QString& informative, const QString& button) override
+    void showAlert(const platform::AlertText& alert) override
     {
-        alerts << message + QLatin1Char('|') + informative + QLatin1Char('|') + button;
+        alerts << alert.message + QLatin1Char('|') + alert.informative + QLatin1Char('|') + alert.button;
     }
-    QString chooseFolder(const QString&, const QString&) override { return {}; }
+    QString chooseFolder(const platform::PanelStart&) override { return {}; }
     QStringList alerts;
 };
 

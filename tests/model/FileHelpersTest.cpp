@@ -24,15 +24,15 @@ public:
     FakeDialogs() { install(this); }
     ~FakeDialogs() override { install(nullptr); }
 
-    void showAlert(const QString& message, const QString&, const QString& button) override
+    void showAlert(const platform::AlertText& alert) override
     {
-        alerts.append(message);
-        buttons.append(button);
+        alerts.append(alert.message);
+        buttons.append(alert.button);
     }
-    QString chooseFolder(const QString& folder, const QString& selected) override
+    QString chooseFolder(const platform::PanelStart& start) override
     {
-        openedOn = folder;
-        openedWithSelection = selected;
+        openedOn = start.folder;
+        openedWithSelection = start.selected;
         return answer;
     }
 

@@ -176,11 +176,11 @@ class RecordedAlerts : public platform::DialogService {
 public:
     RecordedAlerts() { platform::DialogService::install(this); }
     ~RecordedAlerts() override { platform::DialogService::install(nullptr); }
-    void showAlert(const QString& message, const QString& informative, const QString&) override
+    void showAlert(const platform::AlertText& alert) override
     {
-        alerts << message + QLatin1Char(' ') + informative;
+        alerts << alert.message + QLatin1Char(' ') + alert.informative;
     }
-    QString chooseFolder(const QString&, const QString&) override { return {}; }
+    QString chooseFolder(const platform::PanelStart&) override { return {}; }
     QStringList alerts;
 };
 

@@ -6,6 +6,6 @@
 TEST(DialogService, WithoutAnInstalledServiceChoosersAreCancelled)
 {
     platform::DialogService& headless = platform::DialogService::current();
-    EXPECT_TRUE(headless.chooseFolder("/", QString()).isEmpty());
-    headless.showAlert("message", "details", "OK");  // goes to the log only
+    EXPECT_TRUE(headless.chooseFolder({.folder = "/"}).isEmpty());
+    headless.showAlert({.message = "message", .informative = "details", .button = "OK"});  // goes to the log only
 }

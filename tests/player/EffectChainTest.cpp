@@ -197,7 +197,7 @@ TEST(EffectComponents, RefuseValuesOutOfRange)
 TEST(ComponentFactory, AnswersUnknownClassesAndInterfacesWithNull)
 {
     void* object = reinterpret_cast<void*>(1);
-    EXPECT_EQ(CoCreateInstance(IID_IMediaStream, IID_IUnknown, &object), NLE_NOT_FOUND);
+    EXPECT_EQ(CoCreateInstance(ClassId{IID_IMediaStream}, IID_IUnknown, &object), NLE_NOT_FOUND);
     EXPECT_EQ(object, nullptr);
     object = reinterpret_cast<void*>(1);
     EXPECT_EQ(CoCreateInstance(CLSID_CVolumeSetting, IID_IVideoSlider, &object), NLE_NO_INTERFACE);
@@ -207,7 +207,7 @@ TEST(ComponentFactory, AnswersUnknownClassesAndInterfacesWithNull)
 
 TEST(ComponentFactory, MakesClassesRegisteredByLibrariesAbove)
 {
-    constexpr GUID clsid = {0x2d0c4e61, 0x7a1b, 0x4c55, {0x9e, 0x10, 0x33, 0x41, 0x5a, 0x6b, 0x7c, 0x01}};
+    constexpr ClassId clsid = {{0x2d0c4e61, 0x7a1b, 0x4c55, {0x9e, 0x10, 0x33, 0x41, 0x5a, 0x6b, 0x7c, 0x01}}};
     void* object = nullptr;
     registerComponentClass(clsid, []() -> IUnknown* { return nullptr; });
     EXPECT_EQ(CoCreateInstance(clsid, IID_IVolumeSetting, &object), NLE_FAIL);

@@ -97,11 +97,11 @@ struct Delegate : PlayerViewControllerDelegate {
 struct Alerts : platform::DialogService {
     Alerts() { install(this); }
     ~Alerts() override { install(nullptr); }
-    void showAlert(const QString& message, const QString& informative, const QString&) override
+    void showAlert(const platform::AlertText& alert) override
     {
-        shown << message + QLatin1Char('|') + informative;
+        shown << alert.message + QLatin1Char('|') + alert.informative;
     }
-    QString chooseFolder(const QString&, const QString&) override { return {}; }
+    QString chooseFolder(const platform::PanelStart&) override { return {}; }
     QStringList shown;
 };
 
@@ -134,7 +134,7 @@ protected:
     void load(const QVariantMap& resource, double begin = 0, double length = -1, double seek = 0, bool play = false)
     {
         const int before = loads;
-        pane.setPlayerResource(resource, begin, length, seek, play);
+        pane.setPlayerResource(resource, {.begin = begin, .length = length, .seek = seek, .autoPlay = play});
         ASSERT_TRUE(testsupport::waitUntil([&] { return loads > before; }));
     }
     template <class Widget = ImageButton>
@@ -181,16 +181,18 @@ TEST_F(PreviewPane, ARequestLoadsAtOnceAndABurstAfterItEndsInOneLoadOfTheLast)
 {
     const auto standIn = engine::MediaStream::forResource(nullptr, engine::StreamKind::Video, 1000);
     const auto otherStandIn = engine::MediaStream::forResource(nullptr, engine::StreamKind::Video, 2000);
-    pane.setPlayerResource(streams(standIn.get(), nullptr, kResourceStreams), 0, -1, 0, false);
+    pane.setPlayerResource(streams(standIn.get(), nullptr, kResourceStreams),
+                           {.begin = 0, .length = -1, .seek = 0, .autoPlay = false});
     EXPECT_TRUE(pane.hasPendingResource());
     QApplication::processEvents();
     EXPECT_EQ(loads, 1) << "the first request waited";
     EXPECT_FALSE(pane.hasPendingResource());
 
     QElapsedTimer sinceLast;
-    pane.setPlayerResource(streams(otherStandIn.get(), nullptr, kResourceStreams), 0, -1, 0, true);
+    pane.setPlayerResource(streams(otherStandIn.get(), nullptr, kResourceStreams),
+                           {.begin = 0, .length = -1, .seek = 0, .autoPlay = true});
     pause(100);
-    pane.setPlayerResource(clip, 0, -1, 0.5, false);
+    pane.setPlayerResource(clip, {.begin = 0, .length = -1, .seek = 0.5, .autoPlay = false});
     sinceLast.start();
     EXPECT_TRUE(pane.hasPendingResource());
     ASSERT_TRUE(testsupport::waitUntil([&] { return loads > 1; }));
@@ -202,7 +204,8 @@ TEST_F(PreviewPane, ARequestLoadsAtOnceAndABurstAfterItEndsInOneLoadOfTheLast)
     EXPECT_EQ(pane.currentPlayResourceType(), StreamKind::Timeline);
     EXPECT_FALSE(player().isPlay());
 
-    pane.setPlayerResource(streams(standIn.get(), nullptr, kResourceStreams), 0, -1, 0, false);
+    pane.setPlayerResource(streams(standIn.get(), nullptr, kResourceStreams),
+                           {.begin = 0, .length = -1, .seek = 0, .autoPlay = false});
     pane.cancelPlayerResource();
     pause(400);
     EXPECT_EQ(loads, 2);
@@ -215,7 +218,7 @@ TEST_F(PreviewPane, ARequestForTheStreamsShownNeverWaits)
     load(clip);
     for (const double seek : {0.2, 0.4}) {
         const int before = loads;
-        pane.setPlayerResource(clip, 0, -1, seek, false);
+        pane.setPlayerResource(clip, {.begin = 0, .length = -1, .seek = seek, .autoPlay = false});
         QApplication::processEvents();
         EXPECT_EQ(loads, before + 1) << "the request for " << seek << " s waited";
         EXPECT_FALSE(pane.hasPendingResource());
@@ -225,12 +228,13 @@ TEST_F(PreviewPane, ARequestForTheStreamsShownNeverWaits)
 
 TEST_F(PreviewPane, RequestsWithoutStreamsAreIgnored)
 {
-    pane.setPlayerResource({}, 0, -1, 0, true);
-    pane.setPlayerResource({{kStreamTypeKey, kTimelineStreams}}, 0, -1, 0, true);
-    pane.setPlayerResource({{kVideoStreamKey, QVariant()}}, 0, -1, 0, true);
+    pane.setPlayerResource({}, {.begin = 0, .length = -1, .seek = 0, .autoPlay = true});
+    pane.setPlayerResource({{kStreamTypeKey, kTimelineStreams}},
+                           {.begin = 0, .length = -1, .seek = 0, .autoPlay = true});
+    pane.setPlayerResource({{kVideoStreamKey, QVariant()}}, {.begin = 0, .length = -1, .seek = 0, .autoPlay = true});
     EXPECT_FALSE(pane.hasPendingResource());
     load(clip);
-    pane.setPlayerResource({}, 0, -1, 0, false);
+    pane.setPlayerResource({}, {.begin = 0, .length = -1, .seek = 0, .autoPlay = false});
     EXPECT_FALSE(pane.hasPendingResource());
     EXPECT_TRUE(PlayerViewController::isSamePlayResource(pane.playResource(), clip));
 }
@@ -275,8 +279,8 @@ TEST_F(PreviewPane, TheTimelineAskedAgainAfterAnEditKeepsThePlayersStreams)
 
 TEST_F(PreviewPane, ALoadAtOnceReplacesAPendingRequestWithoutTheWait)
 {
-    pane.setPlayerResource(soundOnly, 0, -1, 0, true);
-    pane.loadPlayerResourceNow(clip, 0, -1, 0.5, false);
+    pane.setPlayerResource(soundOnly, {.begin = 0, .length = -1, .seek = 0, .autoPlay = true});
+    pane.loadPlayerResourceNow(clip, {.begin = 0, .length = -1, .seek = 0.5, .autoPlay = false});
     EXPECT_EQ(loads, 1);
     EXPECT_FALSE(pane.hasPendingResource());
     EXPECT_TRUE(PlayerViewController::isSamePlayResource(pane.playResource(), clip));
@@ -299,7 +303,7 @@ TEST_F(PreviewPane, AnEditMadeWhileTheFirstGraphIsBuiltShows)
             std::unique_lock<std::recursive_mutex> held;
             if (buildWaitsForTheModel)
                 held = program.lock();
-            pane.loadPlayerResourceNow(clip, 0, -1, 0.2, false);
+            pane.loadPlayerResourceNow(clip, {.begin = 0, .length = -1, .seek = 0.2, .autoPlay = false});
             pause(50);
             cover = timeline.addFile(timeline.pip.get(), NLE_CLIP_PIP_VIDEO, mediaFile("blue", 660), 0);
             placeOverlay(cover.get(), 0.5, 0.5, 1.0, 1.0);
@@ -320,7 +324,7 @@ TEST_F(PreviewPane, APaneClosedWhileItsGraphIsBuiltLeavesNothingBehind)
     auto other = std::make_unique<PlayerViewController>();
     other->resize(320, 200);
     other->show();
-    other->loadPlayerResourceNow(clip, 0, -1, 0, false);
+    other->loadPlayerResourceNow(clip, {.begin = 0, .length = -1, .seek = 0, .autoPlay = false});
     other.reset();
     ComPtr<IClip> first;
     ASSERT_EQ(timeline.main->GetClip(0, first.put()), NLE_OK);

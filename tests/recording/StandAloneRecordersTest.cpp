@@ -38,8 +38,8 @@ const QString kDeviceKey = QStringLiteral("AudioRecorder_AudioDevice");
 // Alerts written down instead of shown.
 class AlertSpy : public platform::DialogService {
 public:
-    void showAlert(const QString& message, const QString&, const QString&) override { alerts.append(message); }
-    QString chooseFolder(const QString&, const QString&) override { return {}; }
+    void showAlert(const platform::AlertText& alert) override { alerts.append(alert.message); }
+    QString chooseFolder(const platform::PanelStart&) override { return {}; }
     QStringList alerts;
 };
 

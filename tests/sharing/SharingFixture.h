@@ -23,11 +23,11 @@ namespace sharingtest {
 class RecordingDialogs : public platform::DialogService {
 public:
     QStringList alerts;
-    void showAlert(const QString& message, const QString& informative, const QString&) override
+    void showAlert(const platform::AlertText& alert) override
     {
-        alerts << message + QStringLiteral(" | ") + informative;
+        alerts << alert.message + QStringLiteral(" | ") + alert.informative;
     }
-    QString chooseFolder(const QString&, const QString&) override { return {}; }
+    QString chooseFolder(const platform::PanelStart&) override { return {}; }
 };
 
 // The Share window's side: sign-in changes and page enabling, written down.

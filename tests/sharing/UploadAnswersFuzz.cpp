@@ -31,11 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const qint64 offset = sharing::ResumableUpload::offsetOfRange(range, kFileSize);
     check(offset == -1 || (offset >= 0 && offset <= kFileSize));
 
-    QStringList labels;
-    QStringList terms;
-    const int categories = sharing::YouTubeControl::readCategories(body, labels, terms);
-    check(labels.size() == terms.size() && (categories == -1) == !terms.isEmpty());
-    check(categories == -1 || categories == 0 || categories == 1);
+    const auto categories = sharing::YouTubeControl::readCategories(body);
+    check(categories.labels.size() == categories.terms.size()
+          && (categories.answer == -1) == !categories.terms.isEmpty());
+    check(categories.answer == -1 || categories.answer == 0 || categories.answer == 1);
 
     const QDateTime now = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
     const sharing::OAuthTokens tokens =

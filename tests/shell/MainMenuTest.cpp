@@ -715,11 +715,11 @@ TEST_F(ExportSessionTest, WithoutAClientIdTheSharingPagesSaySoWithoutAnAlertAndE
     public:
         Alerts() { install(this); }
         ~Alerts() override { install(nullptr); }
-        void showAlert(const QString& message, const QString& informative, const QString&) override
+        void showAlert(const platform::AlertText& alert) override
         {
-            shown << message + QStringLiteral(": ") + informative;
+            shown << alert.message + QStringLiteral(": ") + alert.informative;
         }
-        QString chooseFolder(const QString&, const QString&) override { return {}; }
+        QString chooseFolder(const platform::PanelStart&) override { return {}; }
         QStringList shown;
     } alerts;
     place(ClipType::Video, 3000);

@@ -172,11 +172,11 @@ TEST_F(OverlayHostingTest, ThePlayerAreaGrowsForTheTurnedBoxAndShrinksWhenTheOve
 // Alerts are recorded, never shown.
 class FakeDialogs : public platform::DialogService {
 public:
-    void showAlert(const QString& message, const QString& informative, const QString& button) override
+    void showAlert(const platform::AlertText& alert) override
     {
-        alerts.append(message + QLatin1Char('|') + informative + QLatin1Char('|') + button);
+        alerts.append(alert.message + QLatin1Char('|') + alert.informative + QLatin1Char('|') + alert.button);
     }
-    QString chooseFolder(const QString&, const QString&) override { return {}; }
+    QString chooseFolder(const platform::PanelStart&) override { return {}; }
 
     QStringList alerts;
 };

@@ -240,7 +240,7 @@ protected:
             [](const platform::Notification&) {
                 QVariantMap pictureOnly = PlayerViewController::getPlayResourceFromTimeline();
                 pictureOnly.remove(kAudioStreamKey);
-                preview().loadPlayerResourceNow(pictureOnly, 0, -1, 0, false);
+                preview().loadPlayerResourceNow(pictureOnly, {.begin = 0, .length = -1, .seek = 0, .autoPlay = false});
             },
             &context);
         controller().addFilesToTimeline(paths);

@@ -148,9 +148,11 @@ TEST_F(WindowLook, EverySecondaryWindowIsDarkWithDarkFieldsAndOnScreen)
         {"alert with its details",
          [] {
              auto* window = new InfoAlertController;
-             window->setAlertPanelMessage(QStringLiteral("Some files could not be added."),
-                                          QStringLiteral("Informative"), QStringLiteral("a.mp4\nb.mp4"),
-                                          QStringLiteral("Details"), QStringLiteral("OK"), {}, {});
+             window->setAlertPanelMessage({.message = QStringLiteral("Some files could not be added."),
+                                           .informative = QStringLiteral("Informative"),
+                                           .details = QStringLiteral("a.mp4\nb.mp4"),
+                                           .detailsButton = QStringLiteral("Details"),
+                                           .defaultButton = QStringLiteral("OK")});
              window->setShowDetails(true);
              window->show();
              return owned(window);

@@ -55,8 +55,8 @@ QString nearestExistingPath(QString path)
 
 void showPrivilegeAlert(const QString& key, const QString& text)
 {
-    platform::DialogService::current().showAlert(platform::LocalizedString(key, text), QString(),
-                                                 platform::LocalizedString(QStringLiteral("OK")));
+    platform::DialogService::current().showAlert(
+        {.message = platform::LocalizedString(key, text), .button = platform::LocalizedString(QStringLiteral("OK"))});
 }
 
 bool verifyOrAlert(bool granted, const QString& key, const QString& text)
@@ -151,8 +151,8 @@ QString RepickFolder(const QString& path, const QString& fallback)
 {
     auto& dialogs = platform::DialogService::current();
     const bool openOnPath = FolderExist(path) || fallback.isEmpty();
-    QString chosen =
-        openOnPath ? dialogs.chooseFolder(path, QString()) : dialogs.chooseFolder(QFileInfo(fallback).path(), fallback);
+    QString chosen = openOnPath ? dialogs.chooseFolder({.folder = path})
+                                : dialogs.chooseFolder({.folder = QFileInfo(fallback).path(), .selected = fallback});
     if (chosen.isEmpty())
         return {};
     if (!ItemWritable(chosen)) {

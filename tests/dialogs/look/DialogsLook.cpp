@@ -67,10 +67,12 @@ int main(int argc, char** argv)
     IMHostInfo::setBundle(&bundle);
 
     photographNextPanel(QStringLiteral("alert-short"));
-    InfoAlertController::runAlertPanel(QStringLiteral("The project could not be saved."),
-                                       QStringLiteral("The disk is full."), QStringLiteral("/media/disk"),
-                                       QStringLiteral("Show details"), QStringLiteral("OK"), QStringLiteral("Cancel"),
-                                       {});
+    InfoAlertController::runAlertPanel({.message = QStringLiteral("The project could not be saved."),
+                                        .informative = QStringLiteral("The disk is full."),
+                                        .details = QStringLiteral("/media/disk"),
+                                        .detailsButton = QStringLiteral("Show details"),
+                                        .defaultButton = QStringLiteral("OK"),
+                                        .alternateButton = QStringLiteral("Cancel")});
 
     QStringList lost;
     for (int i = 1; i <= 30; ++i)
@@ -80,11 +82,15 @@ int main(int argc, char** argv)
         QTest::qWait(400);
     });
     InfoAlertController::runAlertPanel(
-        QStringLiteral("Some files of the project could not be found. They were moved, renamed or deleted, or the disk "
-                       "that holds them is not connected. The project opens without them: their clips show black "
-                       "pictures and silence until the files are back in their places."),
-        {}, lost.join(QLatin1Char('\n')), QStringLiteral("Show details"), QStringLiteral("Continue"),
-        QStringLiteral("Cancel"), support);
+        {.message = QStringLiteral(
+             "Some files of the project could not be found. They were moved, renamed or deleted, or the disk "
+             "that holds them is not connected. The project opens without them: their clips show black "
+             "pictures and silence until the files are back in their places."),
+         .details = lost.join(QLatin1Char('\n')),
+         .detailsButton = QStringLiteral("Show details"),
+         .defaultButton = QStringLiteral("Continue"),
+         .alternateButton = QStringLiteral("Cancel"),
+         .supportLink = support});
 
     QWidget* window = testsupport::showMainWindowStandIn();
     QTest::qWait(300);

@@ -40,7 +40,7 @@ void load(PlayerViewController& pane, const QVariantMap& resource, double seek, 
 {
     bool loaded = false;
     const auto connection = QObject::connect(&pane, &PlayerViewController::resourceLoaded, [&] { loaded = true; });
-    pane.setPlayerResource(resource, 0, -1, seek, play);
+    pane.setPlayerResource(resource, {.begin = 0, .length = -1, .seek = seek, .autoPlay = play});
     testsupport::waitUntil([&] { return loaded; });
     QObject::disconnect(connection);
 }

@@ -111,7 +111,7 @@ TEST_F(PortalDialogTest, TheOpenPanelsTypesAreNamedAndAFileOfAnotherTypeIsNotOpe
         panel.setFileMode(QFileDialog::ExistingFiles);
         int result = -1;
         const qsizetype before = Portal::requests().size();
-        panel.beginSheetForDirectory(folder.path(), {}, {"Video files *.mp4;*.mov", "All files *.*"}, &window,
+        panel.beginSheetForDirectory({.folder = folder.path()}, {"Video files *.mp4;*.mov", "All files *.*"}, &window,
                                      [&](OpenPanel&, int ended) { result = ended; });
         const Portal::Request request = asked(before);
         EXPECT_EQ(request.filters, (QStringList{"Video files (*.mp4 *.mov)", "All files (*)"}));
