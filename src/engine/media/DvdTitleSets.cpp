@@ -48,7 +48,8 @@ struct TableLayout {
 
 constexpr TableLayout kTitleTable{.pointer = 0xC4, .entrySize = 12};  // the manager's titles
 constexpr TableLayout kChainTable{.pointer = 0xCC, .entrySize = 8};   // a title set's program chains
-constexpr qint64 kChainEntryOffset = 4;  // the chain's offset from the table's start (4)
+// Where in a chain table entry the chain's offset from the table's start is.
+constexpr qint64 kChainEntryOffset = 4;
 // A program chain: its counts, then the offsets (2 bytes each, from the chain's start) of its
 // command table, program map, cell playback and cell position tables after a fixed part.
 constexpr qint64 kChainHeaderSize = 0xEC;
