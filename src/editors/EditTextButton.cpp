@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editors/EditTextButton.h"
 
-#include "model/core/GlobalData.h"
+#include "model/core/SettingGrey.h"
 #include "platform/Bundle.h"
 #include "toolkit/MyCustomButton.h"
 
@@ -12,9 +12,7 @@ QString editButtonSlice(EditButtonLook look)
 
 QColor editTextColour()
 {
-    bool isNumber = false;
-    const double grey = g_dicAppSetting.value(QStringLiteral("EditViewTextColor")).toDouble(&isNumber);
-    return isNumber ? QColor::fromRgbF(grey, grey, grey) : QColor(Qt::white);
+    return AppSettingGrey(QStringLiteral("EditViewTextColor")).value_or(QColor(Qt::white));
 }
 
 MyCustomButton* makeEditTextButton(const QString& title, EditButtonLook look, QWidget* parent)

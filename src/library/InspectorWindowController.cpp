@@ -3,6 +3,7 @@
 
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
+#include "model/core/SettingGrey.h"
 #include "model/core/StringHelpers.h"
 #include "model/skins/SlicesManager.h"
 #include "platform/Bundle.h"
@@ -82,9 +83,7 @@ InspectorWindowController::InspectorWindowController(QWidget* parent)
     _okButton->setFixedSize(71, 25);
     connect(_okButton, &QAbstractButton::clicked, this, &InspectorWindowController::clickDoneButton);
 
-    bool isNumber = false;
-    const double grey = g_dicAppSetting.value(QStringLiteral("EditViewTextColor")).toDouble(&isNumber);
-    const QColor text = isNumber ? QColor::fromRgbF(grey, grey, grey) : QColor(0xE8, 0xEA, 0xED);
+    const QColor text = AppSettingGrey(QStringLiteral("EditViewTextColor")).value_or(QColor(0xE8, 0xEA, 0xED));
     for (QLabel* label : findChildren<QLabel*>()) {
         QPalette colours = label->palette();
         colours.setColor(QPalette::WindowText, text);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "library/ItemView.h"
 
-#include "model/core/GlobalData.h"
+#include "model/core/SettingGrey.h"
 #include "model/skins/SliceAssistant.h"
 #include "platform/Bundle.h"
 #include "toolkit/ToolkitDrawing.h"
@@ -20,9 +20,7 @@ const QString kMainform = QStringLiteral("mainform");
 // "EditViewTextColor" is a grey level; white when the setting is missing.
 QColor titleColour()
 {
-    bool isNumber = false;
-    const double grey = g_dicAppSetting.value(QStringLiteral("EditViewTextColor")).toDouble(&isNumber);
-    return isNumber ? QColor::fromRgbF(grey, grey, grey) : QColor(Qt::white);
+    return AppSettingGrey(QStringLiteral("EditViewTextColor")).value_or(QColor(Qt::white));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "model/core/GlobalData.h"
 #include "model/core/GlobalKeys.h"
+#include "model/core/SettingGrey.h"
 #include "model/core/NotificationPayloads.h"
 #include "platform/NotificationCenter.h"
 
@@ -20,11 +21,7 @@ std::optional<QColor> filterTextColour()
 
 std::optional<QColor> captionColour()
 {
-    bool isNumber = false;
-    const double grey = g_dicAppSetting.value(QStringLiteral("ResourceViewItemTitleColor")).toDouble(&isNumber);
-    if (!isNumber)
-        return std::nullopt;
-    return QColor::fromRgbF(grey, grey, grey);
+    return AppSettingGrey(QStringLiteral("ResourceViewItemTitleColor"));
 }
 
 void postSelectedToPlay(const std::shared_ptr<CommonResource>& resource, bool startPlay)

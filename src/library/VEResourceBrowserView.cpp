@@ -5,7 +5,7 @@
 #include "library/VEResourceBrowserViewDataSource.h"
 #include "library/VEResourceBrowserViewDelegate.h"
 #include "library/VEResourceItem.h"
-#include "model/core/GlobalData.h"
+#include "model/core/SettingGrey.h"
 #include "model/resources/ResourceDragData.h"
 #include "model/skins/SliceAssistant.h"
 #include "model/skins/SlicesManager.h"
@@ -44,9 +44,7 @@ constexpr qreal kCaptionFontSize = 11;
 // "DraggingRectColor" is a grey level; white when the setting is missing.
 QColor rubberBandColor()
 {
-    bool isNumber = false;
-    const double grey = g_dicAppSetting.value(QStringLiteral("DraggingRectColor")).toDouble(&isNumber);
-    return isNumber ? QColor::fromRgbF(grey, grey, grey) : QColor(Qt::white);
+    return AppSettingGrey(QStringLiteral("DraggingRectColor")).value_or(QColor(Qt::white));
 }
 
 QStringList localFilesOf(const QMimeData* data)

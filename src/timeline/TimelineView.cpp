@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "timeline/TimelineView.h"
 
-#include "model/core/GlobalData.h"
+#include "model/core/SettingGrey.h"
 #include "model/project/TrackType.h"
 #include "model/skins/SliceDrawing.h"
 #include "platform/Bundle.h"
@@ -72,10 +72,7 @@ const EditCommandEntry kEditCommands[] = {
 // "DraggingRectColor" is a grey level; white when the setting is missing.
 QColor rubberBandColor()
 {
-    const QVariant level = g_dicAppSetting.value(QStringLiteral("DraggingRectColor"));
-    bool isNumber = false;
-    const double grey = level.toDouble(&isNumber);
-    return isNumber ? QColor::fromRgbF(grey, grey, grey) : QColor(Qt::white);
+    return AppSettingGrey(QStringLiteral("DraggingRectColor")).value_or(QColor(Qt::white));
 }
 
 }  // namespace
