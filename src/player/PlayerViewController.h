@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/core/PlayWindow.h"
 #include "model/core/StreamKind.h"
 #include "platform/NotificationCenter.h"
 #include "player/CustomSliderBarDelegate.h"
@@ -68,14 +69,6 @@ public:
     void setAllowFullScreen(bool allow);
 
     // --- Loading -----------------------------------------------------------------------
-    // How loaded streams play: the play window [begin, begin + length) in seconds (length < 0:
-    // the streams' length), the time shown first and whether playing starts at once.
-    struct PlayWindow {
-        double begin = 0;
-        double length = -1;
-        double seek = 0;
-        bool autoPlay = false;
-    };
     // Loads `resource` (a stream dictionary) to play as `window` says: on the next turn of the
     // event loop, or, for streams other than those shown, kLoadDelayMs after this request when
     // it comes within kLoadDelayMs of the last load or while a delayed one waits. A later

@@ -9,10 +9,9 @@ StreamKind PreviewForTimeline::currentPlayResourceType() const
     return _pane.currentPlayResourceType();
 }
 
-void PreviewForTimeline::setPlayerResource(const QVariantMap& streams, double begin, double length, double seek,
-                                           bool autoPlay)
+void PreviewForTimeline::setPlayerResource(const QVariantMap& streams, const PlayWindow& window)
 {
-    _pane.setPlayerResource(streams, {.begin = begin, .length = length, .seek = seek, .autoPlay = autoPlay});
+    _pane.setPlayerResource(streams, window);
 }
 
 void PreviewForTimeline::seek(double seconds, bool autoPlay)

@@ -12,8 +12,7 @@ public:
     explicit PreviewForTimeline(PlayerViewController& pane) : _pane(pane) {}
 
     StreamKind currentPlayResourceType() const override;
-    void setPlayerResource(const QVariantMap& streams, double begin, double length, double seek,
-                           bool autoPlay) override;
+    void setPlayerResource(const QVariantMap& streams, const PlayWindow& window) override;
     void seek(double seconds, bool autoPlay) override;
     // As the pane's play button does, when the player is not in that state already.
     void setPlaying(bool playing) override;

@@ -129,8 +129,8 @@ void TimelinePlayerSync::seekPlayerToPosition(qint64 time, bool play)
     if (TimelineLibraryDelegate* library = _controller.libraryDelegate())
         library->removeResourceSelectedState();
     if (TimelinePreview* preview = _controller.playerCtrl())
-        preview->setPlayerResource(CommonTimeline::defaultCommonTimeline().timelineStream(), 0, -1.0, time / 1000.0,
-                                   play);
+        preview->setPlayerResource(CommonTimeline::defaultCommonTimeline().timelineStream(),
+                                   {.seek = time / 1000.0, .autoPlay = play});
 }
 
 void TimelinePlayerSync::seekPlayerToPositionWithUndoRedoAction(qint64 time)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/core/PlayWindow.h"
 #include "model/core/StreamKind.h"
 
 #include <QVariantMap>
@@ -16,12 +17,10 @@ public:
 
     // What the streams loaded are: a library resource (or nothing), the timeline or a clip.
     virtual StreamKind currentPlayResourceType() const = 0;
-    // Asks for a load of `streams` (a stream dictionary) with its play window in seconds (a
-    // length below 0: the whole stream), shown at `seek`, playing when `autoPlay`. The pane
+    // Asks for a load of `streams` (a stream dictionary) to play as `window` says. The pane
     // may merge requests that come in quick succession; after the load it announces the
     // position with PlayerPosDidChangedNotification.
-    virtual void setPlayerResource(const QVariantMap& streams, double begin, double length, double seek,
-                                   bool autoPlay) = 0;
+    virtual void setPlayerResource(const QVariantMap& streams, const PlayWindow& window) = 0;
     // Moves inside the loaded streams to `seconds` (not before 0), playing when `autoPlay`.
     virtual void seek(double seconds, bool autoPlay) = 0;
     // Plays or pauses what is loaded, from where it stands.

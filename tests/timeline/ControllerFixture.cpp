@@ -106,7 +106,7 @@ void settle()
 
 void ControllerFixture::previewShowsTimelineAt(qint64 time)
 {
-    preview.setPlayerResource(timeline().timelineStream(), 0, -1.0, time / 1000.0, false);
+    preview.setPlayerResource(timeline().timelineStream(), {.seek = time / 1000.0});
     settle();
 }
 

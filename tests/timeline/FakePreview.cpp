@@ -11,13 +11,14 @@
 
 namespace timelinetest {
 
-void FakePreview::setPlayerResource(const QVariantMap& streams, double begin, double length, double seek, bool autoPlay)
+void FakePreview::setPlayerResource(const QVariantMap& streams, const PlayWindow& window)
 {
-    loads.append({streamKindIn(streams, kStreamTypeKey), begin, length, seek, autoPlay});
+    loads.append({streamKindIn(streams, kStreamTypeKey), window.begin, window.length, window.seek, window.autoPlay});
     type = loads.last().type;
-    streamLength = length >= 0 ? length : CommonTimeline::defaultCommonTimeline().timelineLength() / 1000.0;
-    position = std::clamp(seek, 0.0, streamLength);
-    playing = autoPlay;
+    streamLength =
+        window.length >= 0 ? window.length : CommonTimeline::defaultCommonTimeline().timelineLength() / 1000.0;
+    position = std::clamp(window.seek, 0.0, streamLength);
+    playing = window.autoPlay;
     announce();
 }
 

@@ -21,8 +21,7 @@ public:
     };
 
     StreamKind currentPlayResourceType() const override { return type; }
-    void setPlayerResource(const QVariantMap& streams, double begin, double length, double seek,
-                           bool autoPlay) override;
+    void setPlayerResource(const QVariantMap& streams, const PlayWindow& window) override;
     void seek(double seconds, bool autoPlay) override;
     void setPlaying(bool play) override { playing = play; }
     void playInStep(double seconds, int64_t momentUs) override

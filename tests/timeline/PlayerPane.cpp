@@ -23,13 +23,13 @@ PlayerPane::~PlayerPane()
     _player->releasePlayer();
 }
 
-void PlayerPane::setPlayerResource(const QVariantMap& streams, double begin, double length, double seek, bool autoPlay)
+void PlayerPane::setPlayerResource(const QVariantMap& streams, const PlayWindow& window)
 {
     _type = streamKindIn(streams, kStreamTypeKey);
     _player->pause();
     _player->setResource(streams);
-    _player->setPlayTime(begin, length >= 0 ? length : _player->getOriginLength());
-    this->seek(std::clamp(seek, 0.0, _player->length()), autoPlay);
+    _player->setPlayTime(window.begin, window.length >= 0 ? window.length : _player->getOriginLength());
+    seek(std::clamp(window.seek, 0.0, _player->length()), window.autoPlay);
 }
 
 void PlayerPane::seek(double seconds, bool autoPlay)

@@ -23,8 +23,7 @@ public:
     ~PlayerPane() override;
 
     StreamKind currentPlayResourceType() const override { return _type; }
-    void setPlayerResource(const QVariantMap& streams, double begin, double length, double seek,
-                           bool autoPlay) override;
+    void setPlayerResource(const QVariantMap& streams, const PlayWindow& window) override;
     void seek(double seconds, bool autoPlay) override;
     void setPlaying(bool playing) override;
     void playInStep(double seconds, int64_t momentUs) override;

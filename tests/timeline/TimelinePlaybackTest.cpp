@@ -94,7 +94,7 @@ TEST_F(TimelinePlayback, ThePlayheadFollowsTheTimelinePlayingAndNothingElse)
     ASSERT_TRUE(testsupport::waitUntil([&] { return playhead() == ruler.timeToPixel(400); }, kPlayTimeout));
     const QVariantMap resourceStreams = CommonResource::resourceWithPointer(movieResource.get())->resourceStream();
     ASSERT_EQ(streamKindIn(resourceStreams, kStreamTypeKey), StreamKind::Resource);
-    pane.setPlayerResource(resourceStreams, 0, -1.0, 0, true);
+    pane.setPlayerResource(resourceStreams, {.autoPlay = true});
     ASSERT_TRUE(testsupport::waitUntil([&] { return pane.progress() >= 1.0; }, kPlayTimeout));
     EXPECT_EQ(pane.currentPlayResourceType(), StreamKind::Resource);
     EXPECT_EQ(playhead(), ruler.timeToPixel(400));
